@@ -1,0 +1,25 @@
+# forecourt_module(NAME [DESKTOP] DEPS ...): a static library of every .cpp in the calling folder.
+# Include paths are rooted at src/ so code says #include "engine/core/game_object.h".
+function(forecourt_module name)
+  cmake_parse_arguments(ARG "DESKTOP" "" "DEPS" ${ARGN})
+  if(ARG_DESKTOP AND NOT FORECOURT_DESKTOP)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY FORECOURT_MODULES ${name})
+endfunction()
+
+# forecourt_test(NAME SOURCES ... DEPS ...): one gtest executable registered with ctest.
+function(forecourt_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} forecourt_test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    FORECOURT_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    FORECOURT_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

@@ -1,0 +1,73 @@
+#pragma once
+// A component with an enabled switch and the per-frame lifecycle.
+//
+// Order, as a mobile engine gives it: Awake when the object first becomes active, OnEnable each time
+// it becomes enabled and active, Start once before its first FixedUpdate/Update, then FixedUpdate
+// (fixed 0.02 s steps), Update and LateUpdate every frame, OnDisable when it stops being enabled or
+// active, OnDestroy at the end of the frame it is destroyed in.
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/task.h"
+
+namespace Engine {
+
+class Collider;
+struct Collision;
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const { return _enabledNow; }
+
+    // Frame tasks. The task runs at once until its first wait.
+    Coroutine StartCoroutine(Task task);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+    // Delayed calls of methods registered in Methods(), by name, on game time.
+    void Invoke(std::string_view method, float delaySeconds);
+    void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
+
+    // Hooks. Do not call Behaviour::Update/FixedUpdate/LateUpdate from an override: the base versions
+    // tell the runtime the hook is unused so it stops calling it.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+    enum : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    bool _enabled = true;
+    bool _enabledNow = false;  // OnEnable ran and OnDisable has not
+    bool _awoken = false;
+    bool _started = false;
+    bool _startQueued = false;
+    unsigned char _unusedHooks = 0;
+    int _slot[3] = {-1, -1, -1};  // index in the runtime's FixedUpdate, Update, LateUpdate lists
+};
+
+}  // namespace Engine

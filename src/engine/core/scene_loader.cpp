@@ -1,0 +1,307 @@
+#include "engine/core/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/field_io.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace Engine {
+
+using json = nlohmann::ordered_json;
+
+std::string LoadError::ToString() const {
+    std::string s = file;
+    if (!object.empty()) s += ": object '" + object + "'";
+    if (!field.empty()) s += ", " + field;
+    return s + ": " + reason;
+}
+
+json ReadJsonFile(const std::string& path, std::vector<LoadError>* errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (errors) errors->push_back({path, "", "", "cannot open the file"});
+        return nullptr;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return json::parse(buffer.str());
+    } catch (const json::parse_error& e) {
+        if (errors) errors->push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
+        return nullptr;
+    }
+}
+
+SceneLoader::SceneLoader(Runtime& runtime, std::string file, std::vector<LoadError>& errors)
+    : _runtime(runtime), _file(std::move(file)), _errors(errors) {}
+
+namespace {
+
+struct Scope {
+    std::unordered_map<long long, GameObject*> ids;
+};
+
+struct PendingFields {
+    Component* component;
+    const json* fields;
+    std::string object;
+    std::string type;
+};
+
+struct PendingOverride {
+    GameObject* instance;
+    std::string path;       // child path inside the instance, "" for its root
+    std::string type;
+    std::string field;
+    const json* value;
+    std::string object;
+    std::string key;
+};
+
+bool ReadVec3(const json& v, glm::vec3& out) {
+    if (v.is_number()) {
+        out = glm::vec3(v.get<float>());
+        return true;
+    }
+    if (!v.is_array() || v.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<GameObject*> SceneLoader::Build(const json& doc, Scene* scene, Transform* parent) {
+    std::vector<GameObject*> roots;
+    auto error = [&](const std::string& object, const std::string& field, const std::string& reason) {
+        _errors.push_back({_file, object, field, reason});
+    };
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        error("", "", "expected an object with an \"objects\" array");
+        return roots;
+    }
+
+    Scope scope;
+    std::vector<std::pair<GameObject*, const json*>> created;
+    std::vector<PendingFields> pendingFields;
+    std::vector<PendingOverride> pendingOverrides;
+
+    const json& entries = doc["objects"];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const json& e = entries[i];
+        std::string label = "#" + std::to_string(i);
+        if (!e.is_object()) {
+            error(label, "", "an entry must be a JSON object");
+            continue;
+        }
+        if (e.contains("name") && e["name"].is_string()) label = e["name"].get<std::string>();
+
+        GameObject* obj = nullptr;
+        if (e.contains("prefab")) {
+            if (!e["prefab"].is_string()) {
+                error(label, "prefab", "expected a prefab file name");
+                continue;
+            }
+            GameObject* prefab = _runtime.LoadPrefab(e["prefab"].get<std::string>());
+            if (!prefab) {
+                error(label, "prefab", "cannot load prefab " + e["prefab"].get<std::string>());
+                continue;
+            }
+            obj = _runtime.InstantiateUnawake(*prefab, scene, nullptr);
+            if (!e.contains("name")) label = obj->name();
+        } else {
+            obj = _runtime.CreateObject(label, scene, nullptr, false);
+        }
+
+        if (e.contains("id")) {
+            if (!e["id"].is_number_integer()) {
+                error(label, "id", "expected a whole number");
+            } else {
+                const long long id = e["id"].get<long long>();
+                if (!scope.ids.emplace(id, obj).second) error(label, "id", "duplicate id " + std::to_string(id));
+            }
+        }
+        if (e.contains("name")) {
+            if (e["name"].is_string()) obj->SetName(e["name"].get<std::string>());
+            else error(label, "name", "expected a string");
+        }
+        if (e.contains("tag")) {
+            if (e["tag"].is_string()) obj->SetTag(e["tag"].get<std::string>());
+            else error(label, "tag", "expected a string");
+        }
+        if (e.contains("layer")) {
+            if (e["layer"].is_number_integer()) obj->SetLayer(e["layer"].get<int>());
+            else error(label, "layer", "expected a whole number");
+        }
+        if (e.contains("active")) {
+            if (e["active"].is_boolean()) obj->SetActive(e["active"].get<bool>());
+            else error(label, "active", "expected true or false");
+        }
+        glm::vec3 v;
+        if (e.contains("position")) {
+            if (ReadVec3(e["position"], v) && !e["position"].is_number()) obj->transform().SetLocalPosition(v);
+            else error(label, "position", "expected [x, y, z]");
+        }
+        if (e.contains("rotation")) {
+            if (ReadVec3(e["rotation"], v) && !e["rotation"].is_number()) obj->transform().SetLocalEulerAngles(v);
+            else error(label, "rotation", "expected Euler degrees [x, y, z]");
+        }
+        if (e.contains("scale")) {
+            if (ReadVec3(e["scale"], v)) obj->transform().SetLocalScale(v);
+            else error(label, "scale", "expected [x, y, z] or a number");
+        }
+
+        if (e.contains("components")) {
+            const json& comps = e["components"];
+            if (!comps.is_array()) {
+                error(label, "components", "expected an array");
+            } else {
+                for (size_t c = 0; c < comps.size(); ++c) {
+                    const json& ce = comps[c];
+                    if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string()) {
+                        error(label, "components[" + std::to_string(c) + "]", "expected { \"type\": name, \"fields\": {...} }");
+                        continue;
+                    }
+                    const std::string type = ce["type"].get<std::string>();
+                    auto component = _runtime.registry().Create(type);
+                    if (!component) {
+                        error(label, type, "unknown component type '" + type + "'");
+                        continue;
+                    }
+                    Component* raw = obj->AttachComponent(std::move(component));
+                    if (ce.contains("enabled")) {
+                        auto* b = dynamic_cast<Behaviour*>(raw);
+                        if (!ce["enabled"].is_boolean()) error(label, type + ".enabled", "expected true or false");
+                        else if (b) b->SetEnabled(ce["enabled"].get<bool>());
+                    }
+                    if (ce.contains("fields")) {
+                        if (ce["fields"].is_object()) pendingFields.push_back({raw, &ce["fields"], label, type});
+                        else error(label, type, "\"fields\" must be an object");
+                    }
+                }
+            }
+        }
+
+        if (e.contains("overrides")) {
+            const json& ov = e["overrides"];
+            if (!ov.is_object()) {
+                error(label, "overrides", "expected an object of \"Component.field\": value");
+            } else {
+                for (auto it = ov.begin(); it != ov.end(); ++it) {
+                    std::string key = it.key();
+                    std::string path;
+                    if (auto colon = key.find(':'); colon != std::string::npos) {
+                        path = key.substr(0, colon);
+                        key = key.substr(colon + 1);
+                    }
+                    const size_t dot = key.find('.');
+                    if (dot == std::string::npos || dot == 0 || dot + 1 == key.size()) {
+                        error(label, it.key(), "an override key is \"Component.field\" or \"Child/Path:Component.field\"");
+                        continue;
+                    }
+                    pendingOverrides.push_back(
+                        {obj, path, key.substr(0, dot), key.substr(dot + 1), &it.value(), label, it.key()});
+                }
+            }
+        }
+        created.emplace_back(obj, &e);
+    }
+
+    // Parents, once every object of the file exists.
+    for (auto& [obj, e] : created) {
+        if (e->contains("parent") && !(*e)["parent"].is_null()) {
+            const json& p = (*e)["parent"];
+            auto it = p.is_number_integer() ? scope.ids.find(p.get<long long>()) : scope.ids.end();
+            if (it == scope.ids.end()) {
+                error(obj->name(), "parent", "no object with id " + p.dump());
+            } else if (it->second == obj || it->second->transform().IsChildOf(obj->transform())) {
+                error(obj->name(), "parent", "an object cannot be its own ancestor");
+            } else {
+                obj->transform().SetParent(&it->second->transform(), false);
+                continue;
+            }
+        }
+        if (parent) obj->transform().SetParent(parent, false);
+        roots.push_back(obj);
+    }
+
+    RefResolver resolve = [&](const json& value, std::string& why) -> GameObject* {
+        if (value.is_number_integer()) {
+            auto it = scope.ids.find(value.get<long long>());
+            if (it == scope.ids.end()) why = "no object with id " + value.dump();
+            return it == scope.ids.end() ? nullptr : it->second;
+        }
+        if (value.is_string()) {
+            GameObject* prefab = _runtime.LoadPrefab(value.get<std::string>());
+            if (!prefab) why = "cannot load prefab " + value.get<std::string>();
+            return prefab;
+        }
+        if (value.is_object() && value.contains("id") && value["id"].is_number_integer()) {
+            auto it = scope.ids.find(value["id"].get<long long>());
+            if (it == scope.ids.end()) {
+                why = "no object with id " + value["id"].dump();
+                return nullptr;
+            }
+            if (!value.contains("path")) return it->second;
+            if (!value["path"].is_string()) {
+                why = "\"path\" must be a string";
+                return nullptr;
+            }
+            Transform* t = it->second->transform().Find(value["path"].get<std::string>());
+            if (!t) why = "object " + value["id"].dump() + " has no child " + value["path"].dump();
+            return t ? &t->gameObject() : nullptr;
+        }
+        why = "expected an object id, { \"id\": n, \"path\": \"Child\" } or a prefab file, got " + value.dump();
+        return nullptr;
+    };
+
+    for (const PendingFields& p : pendingFields) {
+        JsonFieldReader reader(*p.fields, resolve, [&](const std::string& field, const std::string& reason) {
+            error(p.object, p.type + "." + field, reason);
+        });
+        p.component->Fields(reader);
+        reader.ReportUnknown();
+    }
+
+    for (const PendingOverride& o : pendingOverrides) {
+        GameObject* target = o.instance;
+        if (!o.path.empty()) {
+            Transform* t = o.instance->transform().Find(o.path);
+            if (!t) {
+                error(o.object, o.key, "no child '" + o.path + "' in the prefab instance");
+                continue;
+            }
+            target = &t->gameObject();
+        }
+        Component* component = nullptr;
+        for (const auto& c : target->components()) {
+            if (c->typeName() == o.type) {
+                component = c.get();
+                break;
+            }
+        }
+        if (!component) {
+            error(o.object, o.key, "the prefab instance has no component " + o.type);
+            continue;
+        }
+        json fields = json::object();
+        fields[o.field] = *o.value;
+        JsonFieldReader reader(fields, resolve, [&](const std::string& field, const std::string& reason) {
+            error(o.object, o.type + "." + field, reason);
+        });
+        component->Fields(reader);
+        reader.ReportUnknown();
+    }
+    return roots;
+}
+
+}  // namespace Engine
