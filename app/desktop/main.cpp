@@ -14,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "game/boot/component_catalog.h"
 #include "screenshot.h"
 
 namespace {
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
         options.seed = o.seed;
         options.headless = false;
         Engine::Runtime runtime(options);
+        PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
         if (runtime.scenes().sceneCountInBuildSettings() > 0) runtime.scenes().LoadScene(0);
 
         auto last = std::chrono::steady_clock::now();

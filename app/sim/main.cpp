@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
+#include "game/boot/component_catalog.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Forecourt headless simulation"};
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.headless = true;
     Engine::Runtime runtime(options);
+    PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
     if (runtime.scenes().sceneCountInBuildSettings() == 0) {
         Engine::Log::Error("No scenes in {}", runtime.AssetPath("scenes/index.json").string());
         return 1;
