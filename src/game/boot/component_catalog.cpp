@@ -1,12 +1,13 @@
 #include "game/boot/component_catalog.h"
 
 #include "engine/core/component_registry.h"
+#include "library/utils/library_utils_components.h"
 
 namespace PebblewickGames::Game::Boot {
 
 // One line per module: each module's Register…Components lists its own types.
 void RegisterAllComponents(Engine::ComponentRegistry& registry) {
-    (void)registry;
+    PebblewickGames::Library::Utils::RegisterLibraryUtilsComponents(registry);
 }
 
 }  // namespace PebblewickGames::Game::Boot

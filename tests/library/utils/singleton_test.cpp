@@ -1,0 +1,145 @@
+// Singletons follow object identity: found, made on demand, replaced with their scene, and a
+// persistent one keeps its first instance across scene loads.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "library/utils/singleton.h"
+#include "support/temp_dir.h"
+
+namespace Utils = PebblewickGames::Library::Utils;
+
+namespace {
+
+class LevelBoss : public Utils::Singleton<LevelBoss> {
+public:
+    int setups = 0;
+    void Awake() override {
+        Singleton::Awake();
+        ++setups;
+    }
+};
+
+class Shy : public Utils::ShySingleton<Shy> {};
+
+class Keeper : public Utils::PersistentSingleton<Keeper> {
+public:
+    int data = 0;
+    bool enabledFlag() const { return _enabled; }
+    void Awake() override {
+        PersistentSingleton::Awake();
+        if (!_enabled) return;
+        data = 42;  // the manager's own set-up
+    }
+};
+
+// Asks for the keeper from its own Awake, before a keeper later in the same scene is awake.
+class EarlyCaller : public Engine::Behaviour {
+public:
+    Keeper* found = nullptr;
+    void Awake() override { found = Keeper::Instance(); }
+};
+
+// Scenes written to a folder of their own: "one" and "two" each hold a LevelBoss and a Keeper.
+struct Scenes : ::testing::Test {
+    Testing::TempDir dir{"singleton-test"};
+    std::unique_ptr<Engine::Runtime> rt;
+
+    void SetUp() override {
+        dir.Write("scenes/index.json", R"({ "scenes": ["one", "two", "early"] })");
+        for (const char* name : {"one", "two"}) {
+            dir.Write(std::string("scenes/") + name + ".json",
+                      std::string(R"({ "name": ")") + name + R"(", "objects": [
+                        { "id": 1, "name": "Boss", "components": [ { "type": "LevelBoss" } ] },
+                        { "id": 2, "name": "Keeper", "components": [ { "type": "Keeper" } ] } ] })");
+        }
+        dir.Write("scenes/early.json", R"({ "name": "early", "objects": [
+                    { "id": 1, "name": "Caller", "components": [ { "type": "EarlyCaller" } ] },
+                    { "id": 2, "name": "PlacedKeeper", "components": [ { "type": "Keeper" } ] } ] })");
+        Engine::RuntimeOptions options;
+        options.assetsDir = dir.path();
+        rt = std::make_unique<Engine::Runtime>(options);
+        rt->registry().Add<LevelBoss>("LevelBoss");
+        rt->registry().Add<Keeper>("Keeper");
+        rt->registry().Add<EarlyCaller>("EarlyCaller");
+    }
+    void Load(const char* name) {
+        ASSERT_TRUE(rt->scenes().LoadScene(name));
+        rt->Step(1.0f / 60);
+    }
+};
+
+TEST_F(Scenes, ASingletonIsMadeOnDemandAndAShyOneIsNot) {
+    EXPECT_EQ(Shy::Instance(), nullptr);
+    LevelBoss* boss = LevelBoss::Instance();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->gameObject().name(), "LevelBoss");
+    EXPECT_EQ(boss->setups, 1);
+    EXPECT_EQ(LevelBoss::Instance(), boss);
+    EXPECT_EQ(Shy::Instance(), nullptr);
+}
+
+TEST_F(Scenes, TheMostRecentlyCreatedInstanceWins) {
+    auto* first = Engine::GameObject::Create("A")->AddComponent<LevelBoss>();
+    auto* second = Engine::GameObject::Create("B")->AddComponent<LevelBoss>();
+    EXPECT_EQ(LevelBoss::Instance(), second);
+    EXPECT_TRUE(first->IsAlive());
+    auto* shy = Engine::GameObject::Create("S")->AddComponent<Shy>();
+    EXPECT_EQ(Shy::Instance(), shy);
+}
+
+TEST_F(Scenes, ASceneSingletonIsFoundAgainInTheNextScene) {
+    Load("one");
+    LevelBoss* inOne = LevelBoss::Instance();
+    ASSERT_NE(inOne, nullptr);
+    EXPECT_EQ(inOne->gameObject().scene()->name(), "one");
+    Load("two");
+    LevelBoss* inTwo = LevelBoss::Instance();
+    ASSERT_NE(inTwo, nullptr);
+    EXPECT_NE(inTwo, inOne);
+    EXPECT_EQ(inTwo->gameObject().scene()->name(), "two");
+}
+
+TEST_F(Scenes, APersistentSingletonKeepsItsFirstInstanceAcrossLoads) {
+    Load("one");
+    Keeper* first = Keeper::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->enabledFlag());
+    EXPECT_EQ(first->gameObject().scene(), rt->dontDestroyScene());
+    first->data = 7;  // state gathered during play
+    Load("two");
+    EXPECT_EQ(Keeper::Instance(), first);
+    EXPECT_EQ(first->data, 7);
+    EXPECT_TRUE(Keeper::InstanceExists());
+    // The copy placed in "two" removed its own object and skipped its set-up.
+    EXPECT_EQ(Engine::FindObjectsOfType<Keeper>().size(), 1u);
+}
+
+TEST_F(Scenes, APersistentInstanceFoundBeforeItsAwakeStillSetsItselfUp) {
+    EXPECT_FALSE(Keeper::InstanceExists());
+    Load("early");
+    auto* caller = Engine::FindObjectOfType<EarlyCaller>();
+    ASSERT_NE(caller, nullptr);
+    ASSERT_NE(caller->found, nullptr);
+    Keeper* keeper = Keeper::Instance();
+    EXPECT_EQ(keeper, caller->found);
+    EXPECT_EQ(keeper->gameObject().name(), "PlacedKeeper");  // the scene's own, not one made on demand
+    EXPECT_TRUE(keeper->enabledFlag());
+    EXPECT_EQ(keeper->data, 42);
+    EXPECT_EQ(keeper->gameObject().scene(), rt->dontDestroyScene());
+    EXPECT_EQ(Engine::FindObjectsOfType<Keeper>().size(), 1u);
+}
+
+TEST_F(Scenes, InstanceExistsNeverCreates) {
+    EXPECT_FALSE(Keeper::InstanceExists());
+    EXPECT_EQ(Engine::FindObjectOfType<Keeper>(), nullptr);
+    Keeper* made = Keeper::Instance();
+    EXPECT_TRUE(Keeper::InstanceExists());
+    Engine::DestroyImmediate(&made->gameObject());
+    EXPECT_FALSE(Keeper::InstanceExists());
+}
+
+}  // namespace
