@@ -27,7 +27,7 @@ struct JsonSlotImpl final : JsonSlot {
     explicit JsonSlotImpl(T& v) : value(v) {}
     void Read(const nlohmann::ordered_json& j) override {
         T parsed = value;  // parse into a copy: a bad value leaves the field as it was
-        from_json(j, parsed);
+        j.get_to(parsed);
         value = std::move(parsed);
     }
     void Write(nlohmann::ordered_json& out) const override { out = value; }

@@ -1,35 +1,217 @@
+// Lifecycle order as game code relies on it: creation, activation changes, instantiate and destroy
+// during Update, disabled behaviours.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
 namespace {
 
-std::vector<std::string>* g_trace = nullptr;
+using Trace = std::vector<std::string>;
 
 class Tracer : public Engine::Behaviour {
 public:
+    static Trace* trace;
     std::string label = "T";
-    void Awake() override { g_trace->push_back(label + ".Awake"); }
-    void OnEnable() override { g_trace->push_back(label + ".OnEnable"); }
-    void Start() override { g_trace->push_back(label + ".Start"); }
-    void Update() override { g_trace->push_back(label + ".Update"); }
-    void OnDisable() override { g_trace->push_back(label + ".OnDisable"); }
-    void OnDestroy() override { g_trace->push_back(label + ".OnDestroy"); }
+    std::function<void(Tracer&)> onUpdate;  // a scripted action, run once in the next Update
+
+    void Fields(Engine::FieldVisitor& v) override { v("label", label); }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override {
+        Log("Update");
+        if (onUpdate) {
+            auto action = std::move(onUpdate);
+            onUpdate = nullptr;
+            action(*this);
+        }
+    }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* hook) {
+        if (trace) trace->push_back(label + "." + hook);  // none while a world is torn down
+    }
+};
+Trace* Tracer::trace = nullptr;
+
+// One clean world: a runtime and the trace its tracers write.
+struct World {
+    World() {
+        Tracer::trace = &trace;
+        rt.registry().Add<Tracer>("Tracer");
+    }
+    ~World() { Tracer::trace = nullptr; }
+    Tracer* Make(const std::string& label, Engine::Transform* parent = nullptr, bool enabled = true) {
+        auto* go = Engine::GameObject::Create(label, parent);
+        auto* t = go->AddComponent<Tracer>();
+        t->label = label;
+        trace.clear();  // Awake/OnEnable of the setup are not what the cases look at
+        if (!enabled) t->SetEnabled(false);
+        return t;
+    }
+    void Frame() { rt.Step(1.0f / 60.0f); }
+    Trace Take() {
+        Trace t = std::move(trace);
+        trace.clear();
+        return t;
+    }
+
+    Engine::Runtime rt;
+    Trace trace;
 };
 
-TEST(Lifecycle, CreationUpdateAndDestroyOrder) {
-    std::vector<std::string> trace;
-    g_trace = &trace;
-    Engine::Runtime rt;
+class Fixture : public ::testing::Test, public World {};
+
+struct Case {
+    const char* name;
+    std::function<void(World&, Trace&)> run;  // fills the expected trace
+};
+
+TEST_F(Fixture, AwakeAndOnEnableRunAtCreationStartBeforeFirstUpdate) {
     auto* go = Engine::GameObject::Create("A");
-    go->AddComponent<Tracer>();
-    rt.Step(1.0f / 60);
-    Engine::Destroy(go);
-    rt.Step(1.0f / 60);
-    std::vector<std::string> expected = {"T.Awake", "T.OnEnable", "T.Start", "T.Update", "T.Update", "T.OnDisable", "T.OnDestroy"};
-    EXPECT_EQ(trace, expected);
-    g_trace = nullptr;
+    auto* t = go->AddComponent<Tracer>();
+    EXPECT_EQ(Take(), (Trace{"T.Awake", "T.OnEnable"}));  // at once, not at the next frame
+    t->label = "A";
+    Frame();
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"A.Start", "A.Update", "A.Update"}));
+}
+
+TEST_F(Fixture, DeactivatingAParentDisablesChildrenAndReactivatingEnablesThem) {
+    Tracer* parent = Make("P");
+    Tracer* child = Make("C", &parent->transform());
+    Frame();
+    Take();
+    parent->gameObject().SetActive(false);
+    EXPECT_EQ(Take(), (Trace{"P.OnDisable", "C.OnDisable"}));
+    EXPECT_FALSE(child->isActiveAndEnabled());
+    EXPECT_TRUE(child->gameObject().activeSelf());
+    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    Frame();
+    EXPECT_EQ(Take(), Trace{});  // inactive: no Update
+    parent->gameObject().SetActive(true);
+    EXPECT_EQ(Take(), (Trace{"P.OnEnable", "C.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"P.Update", "C.Update"}));  // Start ran once already: not again
+}
+
+TEST_F(Fixture, InactiveObjectsAwakeOnFirstActivationOnly) {
+    auto* go = Engine::GameObject::Create("I");
+    go->SetActive(false);
+    auto* t = go->AddComponent<Tracer>();
+    t->label = "I";
+    Frame();
+    EXPECT_EQ(Take(), Trace{});
+    go->SetActive(true);
+    Frame();
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Trace{"I.Awake", "I.OnEnable", "I.Start", "I.Update", "I.OnDisable", "I.OnEnable"}));
+}
+
+TEST_F(Fixture, DisabledBehaviourAwakesButNeitherStartsNorUpdatesUntilEnabled) {
+    Tracer* t = Make("D", nullptr, false);
+    EXPECT_EQ(Take(), (Trace{"D.OnDisable"}));
+    Frame();
+    EXPECT_EQ(Take(), Trace{});
+    t->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"D.OnEnable", "D.Start", "D.Update"}));
+}
+
+TEST(Lifecycle, ChangesMadeDuringUpdate) {
+    const std::vector<Case> cases = {
+        {"instantiate during Update: Awake/OnEnable at once, Start and Update next frame",
+         [](World& f, Trace& expected) {
+             Tracer* a = f.Make("A");
+             f.Frame();
+             f.Take();
+             a->onUpdate = [](Tracer&) {
+                 auto* go = Engine::GameObject::Create("B");
+                 go->AddComponent<Tracer>()->label = "B";
+             };
+             f.Frame();
+             f.Frame();
+             // B's Start opens the next frame, before anyone's Update.
+             expected = {"A.Update", "T.Awake", "T.OnEnable", "B.Start", "A.Update", "B.Update"};
+         }},
+        {"destroy during Update: the rest of the frame still runs, OnDisable/OnDestroy at its end",
+         [](World& f, Trace& expected) {
+             Tracer* a = f.Make("A");
+             Tracer* b = f.Make("B");
+             f.Frame();
+             f.Take();
+             Engine::Ref<Tracer> ref(b);
+             a->onUpdate = [b](Tracer&) { Engine::Destroy(&b->gameObject()); };
+             f.Frame();
+             EXPECT_FALSE(ref);
+             f.Frame();
+             expected = {"A.Update", "B.Update", "B.OnDisable", "B.OnDestroy", "A.Update"};
+         }},
+        {"a behaviour that disables a later one in the same frame stops its Update at once",
+         [](World& f, Trace& expected) {
+             Tracer* a = f.Make("A");
+             Tracer* b = f.Make("B");
+             f.Frame();
+             f.Take();
+             a->onUpdate = [b](Tracer&) { b->SetEnabled(false); };
+             f.Frame();
+             expected = {"A.Update", "B.OnDisable"};
+         }},
+        {"instantiate copies fields and wakes the copy; destroying the original leaves the copy",
+         [](World& f, Trace& expected) {
+             Tracer* a = f.Make("A");
+             a->label = "Orig";
+             Engine::GameObject* copy = Engine::Instantiate(a->gameObject());
+             auto* copied = copy->GetComponent<Tracer>();
+             ASSERT_NE(copied, a);
+             EXPECT_EQ(copied->label, "Orig");  // woken with the copied field value
+             copied->label = "Copy";
+             Engine::Destroy(&a->gameObject());
+             f.Frame();
+             f.Frame();
+             expected = {"Orig.Awake", "Orig.OnEnable", "Orig.Start",     "Copy.Start", "Orig.Update",
+                         "Copy.Update", "Orig.OnDisable", "Orig.OnDestroy", "Copy.Update"};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;  // every case on a clean world
+        Trace expected;
+        c.run(world, expected);
+        EXPECT_EQ(world.trace, expected);
+    }
+}
+
+TEST_F(Fixture, RefsTestFalseOnlyAfterTheEndOfTheFrame) {
+    Tracer* a = Make("A");
+    Engine::Ref<Engine::GameObject> obj(&a->gameObject());
+    Engine::Ref<Tracer> comp(a);
+    Engine::Destroy(&a->gameObject());
+    EXPECT_TRUE(obj);  // deferred, as the engine does it
+    Frame();
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(comp.Get(), nullptr);
+}
+
+TEST_F(Fixture, DestroyImmediateRunsHooksNowAndDestroysChildren) {
+    Tracer* p = Make("P");
+    Tracer* c = Make("C", &p->transform());
+    Engine::Ref<Tracer> childRef(c);
+    const size_t before = rt.ObjectCount();
+    Engine::DestroyImmediate(&p->gameObject());
+    EXPECT_EQ(Take(), (Trace{"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(rt.ObjectCount(), before - 2);
 }
 
 }  // namespace

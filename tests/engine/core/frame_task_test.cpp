@@ -1,0 +1,165 @@
+// Frame tasks and delayed calls: which clock they wait on, nesting, and when they stop.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/method_visitor.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "support/log_capture.h"
+
+namespace {
+
+class Worker : public Engine::Behaviour {
+public:
+    std::vector<std::string> log;
+    bool flag = false;
+    int ticks = 0;
+
+    Engine::Task IGameWait() {
+        co_await Engine::WaitForSeconds{1.0f};
+        log.push_back("game");
+    }
+    Engine::Task IRealWait() {
+        co_await Engine::WaitForSecondsRealtime{1.0f};
+        log.push_back("real");
+    }
+    Engine::Task IChild() {
+        log.push_back("child-begin");
+        co_await Engine::NextFrame{};
+        log.push_back("child-end");
+    }
+    Engine::Task IParent() {
+        log.push_back("parent-begin");
+        co_await IChild();
+        log.push_back("parent-end");
+    }
+    Engine::Task IUntilFlag() {
+        co_await Engine::WaitUntil{[this] { return flag; }};
+        log.push_back("until");
+    }
+    Engine::Task IForever() {
+        for (;;) {
+            ++ticks;
+            co_await Engine::NextFrame{};
+        }
+    }
+    void Methods(Engine::MethodVisitor& m) override {
+        m("Tick", [this] { ++ticks; });
+        m("Say", [this] { log.push_back("say"); });
+    }
+};
+
+struct FrameTasks : ::testing::Test {
+    Engine::Runtime rt;
+    Worker* w = nullptr;
+    void SetUp() override {
+        rt.registry().Add<Worker>("Worker");
+        w = Engine::GameObject::Create("W")->AddComponent<Worker>();
+    }
+    void Frames(int n, float step = 0.1f) {
+        for (int i = 0; i < n; ++i) rt.Step(step);
+    }
+};
+
+TEST_F(FrameTasks, GameTimeWaitsStopWhilePausedRealTimeWaitsGoOn) {
+    w->StartCoroutine(w->IGameWait());
+    w->StartCoroutine(w->IRealWait());
+    Engine::Time::SetTimeScale(0);
+    Frames(15);
+    EXPECT_EQ(w->log, std::vector<std::string>{"real"});
+    Engine::Time::SetTimeScale(1);
+    Frames(11);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST_F(FrameTasks, NestedTaskRunsToItsEndBeforeTheParentGoesOn) {
+    w->StartCoroutine(w->IParent());
+    EXPECT_EQ(w->log, (std::vector<std::string>{"parent-begin", "child-begin"}));  // runs at once until its first wait
+    rt.Step(0.016f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end"}));
+}
+
+TEST_F(FrameTasks, WaitUntilResumesOnTheFrameTheConditionHolds) {
+    w->StartCoroutine(w->IUntilFlag());
+    Frames(5);
+    EXPECT_TRUE(w->log.empty());
+    w->flag = true;
+    rt.Step(0.016f);
+    EXPECT_EQ(w->log, std::vector<std::string>{"until"});
+}
+
+TEST_F(FrameTasks, DisablingDestroyingOrStoppingEndsTasks) {
+    auto handle = w->StartCoroutine(w->IForever());
+    rt.Step(0.016f);
+    EXPECT_EQ(w->ticks, 2);
+    w->StopCoroutine(handle);
+    EXPECT_FALSE(handle);
+    rt.Step(0.016f);
+    EXPECT_EQ(w->ticks, 2);
+
+    w->StartCoroutine(w->IForever());
+    w->SetEnabled(false);
+    w->SetEnabled(true);  // re-enabling does not bring a stopped task back
+    rt.Step(0.016f);
+    EXPECT_EQ(w->ticks, 3);
+
+    w->StartCoroutine(w->IForever());
+    Engine::Destroy(&w->gameObject());
+    rt.Step(0.016f);
+    rt.Step(0.016f);  // the frame frame after destruction must not touch the dead task
+}
+
+TEST_F(FrameTasks, StartingOnAnInactiveBehaviourWarnsAndDoesNothing) {
+    Testing::LogCapture logs;
+    w->gameObject().SetActive(false);
+    auto handle = w->StartCoroutine(w->IForever());
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(w->ticks, 0);
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "inactive"));
+}
+
+TEST_F(FrameTasks, InvokeByNameOnGameTime) {
+    w->Invoke("Say", 0.5f);
+    w->InvokeRepeating("Tick", 0.2f, 0.2f);
+    EXPECT_TRUE(w->IsInvoking("Say"));
+    Frames(4);
+    EXPECT_TRUE(w->log.empty());
+    Frames(1);
+    EXPECT_EQ(w->log, std::vector<std::string>{"say"});
+    EXPECT_FALSE(w->IsInvoking("Say"));
+    Frames(5);  // 1.0 s in: ticks at 0.2, 0.4, 0.6, 0.8, 1.0
+    EXPECT_EQ(w->ticks, 5);
+    Engine::Time::SetTimeScale(0);
+    Frames(10);
+    EXPECT_EQ(w->ticks, 5);
+    Engine::Time::SetTimeScale(1);
+    w->CancelInvoke("Tick");
+    Frames(10);
+    EXPECT_EQ(w->ticks, 5);
+}
+
+TEST_F(FrameTasks, InvokingAnUnknownMethodLogsAnError) {
+    Testing::LogCapture logs;
+    w->Invoke("NoSuchMethod", 0);
+    rt.Step(0.016f);
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "NoSuchMethod"));
+    EXPECT_FALSE(w->IsInvoking());
+}
+
+TEST_F(FrameTasks, FixedUpdateRunsAtTheFixedStepOfGameTime) {
+    struct Counter : Engine::Behaviour {
+        int fixed = 0;
+        void FixedUpdate() override { ++fixed; }
+    };
+    auto* c = w->gameObject().AddComponent<Counter>();
+    for (int i = 0; i < 30; ++i) rt.Step(1.0f / 60.0f);  // 0.5 s
+    EXPECT_EQ(c->fixed, 25);
+    Engine::Time::SetTimeScale(0);
+    for (int i = 0; i < 30; ++i) rt.Step(1.0f / 60.0f);
+    EXPECT_EQ(c->fixed, 25);
+}
+
+}  // namespace

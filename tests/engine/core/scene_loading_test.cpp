@@ -1,0 +1,234 @@
+// Scenes and prefabs from files: references, callback lists, overrides, async activation, and
+// the errors a bad file gives.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/callback_list.h"
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/core/method_visitor.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/scene_manager.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+enum class Fuel { Gas = 0, Electric = 1 };
+
+class Tank : public Engine::Behaviour {
+public:
+    float capacity = 100;
+    int level = 0;
+    Fuel fuel = Fuel::Gas;
+    std::string label;
+    bool awakeSawCapacity = false;
+    void Fields(Engine::FieldVisitor& v) override {
+        v("capacity", capacity);
+        v("level", level);
+        v("fuel", fuel);
+        v("label", label);
+    }
+    void Awake() override { awakeSawCapacity = capacity != 100; }
+    void Methods(Engine::MethodVisitor& m) override {
+        m("Fill", [this](int amount) { level += amount; });
+    }
+};
+
+class Pump : public Engine::Behaviour {
+public:
+    Engine::Ref<Tank> tank;
+    Engine::Ref<Engine::GameObject> nozzle;
+    std::vector<Engine::Ref<Tank>> spares;
+    Engine::CallbackList<int> onPaid;
+    void Fields(Engine::FieldVisitor& v) override {
+        v("tank", tank);
+        v("nozzle", nozzle);
+        v("spares", spares);
+        v("onPaid", onPaid);
+    }
+};
+
+struct Scenes : ::testing::Test {
+    Testing::TempDir dir;
+    std::unique_ptr<Engine::Runtime> rt;
+    void Boot(const std::string& index) {
+        dir.Write("scenes/index.json", index);
+        Engine::RuntimeOptions o;
+        o.assetsDir = dir.path();
+        rt = std::make_unique<Engine::Runtime>(o);
+        rt->registry().Add<Tank>("Tank");
+        rt->registry().Add<Pump>("Pump");
+    }
+};
+
+TEST_F(Scenes, LoadsObjectsFieldsReferencesAndCallbacks) {
+    dir.Write("scenes/station.json", R"({
+      "name": "station",
+      "settings": { "fog": 0.5 },
+      "objects": [
+        { "id": 1, "name": "Forecourt" },
+        { "id": 2, "name": "Tank", "parent": 1, "position": [4, 0, -6],
+          "components": [ { "type": "Tank", "fields": { "capacity": 200, "fuel": 1, "label": "main" } } ] },
+        { "id": 3, "name": "Spare", "parent": 1,
+          "components": [ { "type": "Tank" } ] },
+        { "id": 4, "name": "Pump", "rotation": [0, 90, 0],
+          "components": [ { "type": "Pump", "fields": {
+            "tank": 2, "nozzle": 3, "spares": [3, null, 2],
+            "onPaid": [ { "target": 2, "component": "Tank", "method": "Fill" },
+                        { "target": 3, "component": "Tank", "method": "Fill", "argument": 5 } ] } } ] }
+      ] })");
+    Boot(R"({ "scenes": ["station"] })");
+    Testing::LogCapture logs;
+    ASSERT_TRUE(rt->scenes().LoadScene("station"));
+    EXPECT_EQ(rt->scenes().lastErrors().size(), 0u) << logs.Dump();
+    EXPECT_EQ(rt->activeScene()->name(), "station");
+    EXPECT_EQ(rt->activeScene()->settings().at("fog").get<double>(), 0.5);
+
+    auto* tank = Engine::GameObject::Find("Forecourt/Tank")->GetComponent<Tank>();
+    ASSERT_NE(tank, nullptr);
+    EXPECT_FLOAT_EQ(tank->capacity, 200);
+    EXPECT_EQ(tank->fuel, Fuel::Electric);
+    EXPECT_TRUE(tank->awakeSawCapacity);  // fields are in place before Awake
+    EXPECT_EQ(tank->transform().position(), glm::vec3(4, 0, -6));
+
+    auto* pump = Engine::FindObjectOfType<Pump>();
+    ASSERT_NE(pump, nullptr);
+    EXPECT_EQ(pump->tank.Get(), tank);
+    EXPECT_EQ(pump->nozzle->name(), "Spare");
+    ASSERT_EQ(pump->spares.size(), 3u);
+    EXPECT_FALSE(pump->spares[1]);
+    EXPECT_EQ(pump->spares[2].Get(), tank);
+    EXPECT_NEAR(glm::dot(pump->transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-5f);  // yaw 90: +Z turns to +X
+
+    pump->onPaid.Invoke(7);  // the dynamic argument, then the bound one
+    EXPECT_EQ(tank->level, 7);
+    EXPECT_EQ(pump->nozzle->GetComponent<Tank>()->level, 5);
+}
+
+TEST_F(Scenes, PrefabInstancesTakeOverridesAndReferencesIntoThem) {
+    dir.Write("prefabs/pump.json", R"({ "name": "pump", "objects": [
+        { "id": 1, "name": "PumpRoot", "components": [ { "type": "Pump", "fields": { "tank": 2 } } ] },
+        { "id": 2, "name": "OwnTank", "parent": 1, "components": [ { "type": "Tank", "fields": { "capacity": 50 } } ] } ] })");
+    dir.Write("scenes/s.json", R"({ "name": "s", "objects": [
+        { "id": 10, "prefab": "prefabs/pump.json", "name": "Pump_1", "position": [1, 0, 0],
+          "overrides": { "OwnTank:Tank.capacity": 75 } },
+        { "id": 11, "prefab": "prefabs/pump.json", "name": "Pump_2" },
+        { "id": 12, "name": "Watcher", "components": [ { "type": "Pump", "fields": {
+            "tank": { "id": 10, "path": "OwnTank" }, "nozzle": "prefabs/pump.json" } } ] } ] })");
+    Boot(R"({ "scenes": ["s"] })");
+    Testing::LogCapture logs;
+    rt->scenes().LoadScene("s");
+    ASSERT_TRUE(rt->scenes().lastErrors().empty()) << logs.Dump();
+    auto* p1 = Engine::GameObject::Find("Pump_1")->GetComponent<Pump>();
+    auto* p2 = Engine::GameObject::Find("Pump_2")->GetComponent<Pump>();
+    ASSERT_TRUE(p1->tank && p2->tank);
+    EXPECT_NE(p1->tank.Get(), p2->tank.Get());  // references inside a prefab point into each copy
+    EXPECT_FLOAT_EQ(p1->tank->capacity, 75);
+    EXPECT_FLOAT_EQ(p2->tank->capacity, 50);
+    auto* watcher = Engine::GameObject::Find("Watcher")->GetComponent<Pump>();
+    EXPECT_EQ(watcher->tank.Get(), p1->tank.Get());
+    // A reference to the prefab itself: instantiating it gives a fresh, awake copy.
+    ASSERT_TRUE(watcher->nozzle);
+    Engine::GameObject* spawned = Engine::Instantiate(*watcher->nozzle);
+    EXPECT_TRUE(spawned->GetComponent<Pump>()->isActiveAndEnabled());
+    EXPECT_FALSE(watcher->nozzle->GetComponent<Pump>()->isActiveAndEnabled());  // the template never wakes
+    EXPECT_EQ(Engine::FindObjectsOfType<Pump>().size(), 4u);  // templates are not found
+}
+
+TEST_F(Scenes, BadFilesGiveClearErrorsAndTheRestStillLoads) {
+    struct Case {
+        const char* name;
+        const char* objects;
+        const char* expect;  // part of the error text
+    };
+    const Case cases[] = {
+        {"unknown component", R"([{ "name": "A", "components": [ { "type": "Nope" } ] }])", "unknown component type 'Nope'"},
+        {"wrong field type", R"([{ "name": "A", "components": [ { "type": "Tank", "fields": { "capacity": "big" } } ] }])",
+         "Tank.capacity: expected a number, got string"},
+        {"dangling reference", R"([{ "name": "A", "components": [ { "type": "Pump", "fields": { "tank": 99 } } ] }])",
+         "Pump.tank: no object with id 99"},
+        {"reference to the wrong type", R"([{ "id": 1, "name": "Plain" },
+                                            { "name": "A", "components": [ { "type": "Pump", "fields": { "tank": 1 } } ] }])",
+         "object 'Plain' has no Tank"},
+        {"misspelt field", R"([{ "name": "A", "components": [ { "type": "Tank", "fields": { "capacty": 3 } } ] }])",
+         "Tank.capacty: no such field"},
+        {"missing parent", R"([{ "name": "A", "parent": 7 }])", "parent: no object with id 7"},
+        {"fractional integer", R"([{ "name": "A", "components": [ { "type": "Tank", "fields": { "level": 2.5 } } ] }])",
+         "expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::TempDir caseDir;
+        caseDir.Write("scenes/index.json", R"({ "scenes": ["bad"] })");
+        caseDir.Write("scenes/bad.json",
+                      std::string(R"({ "name": "bad", "objects": )") + c.objects + R"( })");
+        Engine::RuntimeOptions o;
+        o.assetsDir = caseDir.path();
+        Engine::Runtime local(o);
+        local.registry().Add<Tank>("Tank");
+        local.registry().Add<Pump>("Pump");
+        Testing::LogCapture logs;
+        local.scenes().LoadScene("bad");
+        ASSERT_EQ(local.scenes().lastErrors().size(), 1u) << logs.Dump();
+        const std::string text = local.scenes().lastErrors()[0].ToString();
+        EXPECT_NE(text.find("bad.json"), std::string::npos) << text;
+        EXPECT_NE(text.find("'A'"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.expect), std::string::npos) << text;
+        EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, c.expect));
+        EXPECT_NE(Engine::GameObject::Find("A"), nullptr);  // the object itself still loads
+    }
+}
+
+TEST_F(Scenes, NotJsonAtAllLoadsAnEmptySceneWithAnError) {
+    dir.Write("scenes/broken.json", "{ this is not json");
+    Boot(R"({ "scenes": ["broken"] })");
+    Testing::LogCapture logs;
+    EXPECT_TRUE(rt->scenes().LoadScene("broken"));
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "not valid JSON"));
+    EXPECT_EQ(rt->activeScene()->name(), "broken");
+    EXPECT_TRUE(rt->activeScene()->GetRootGameObjects().empty());
+    EXPECT_FALSE(rt->scenes().LoadScene("missing"));
+    EXPECT_TRUE(logs.Contains("not in the build's scene list"));
+}
+
+TEST_F(Scenes, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
+    dir.Write("scenes/splash.json", R"({ "name": "splash", "objects": [ { "name": "Keeper" }, { "name": "Logo" } ] })");
+    dir.Write("scenes/level.json", R"({ "name": "level", "objects": [ { "name": "Ground" } ] })");
+    Boot(R"({ "scenes": ["splash", "level"] })");
+    rt->scenes().LoadScene("splash");
+    Engine::DontDestroyOnLoad(Engine::GameObject::Find("Keeper"));
+    EXPECT_TRUE(rt->scenes().SceneExists("level"));
+    EXPECT_FALSE(rt->scenes().SceneExists("nowhere"));
+
+    auto op = rt->scenes().LoadSceneAsync("level");
+    ASSERT_TRUE(op);
+    op->SetAllowSceneActivation(false);
+    bool completed = false;
+    op->completed = [&](Engine::AsyncOperation&) { completed = true; };
+    float last = 0;
+    for (int i = 0; i < 10; ++i) {
+        rt->Step(1.0f / 60);
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(rt->activeScene()->name(), "splash");
+    EXPECT_NE(Engine::GameObject::Find("Logo"), nullptr);
+
+    op->SetAllowSceneActivation(true);
+    rt->Step(1.0f / 60);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(rt->activeScene()->name(), "level");
+    EXPECT_EQ(Engine::GameObject::Find("Logo"), nullptr);
+    EXPECT_NE(Engine::GameObject::Find("Ground"), nullptr);
+    EXPECT_NE(Engine::GameObject::Find("Keeper"), nullptr);  // kept across the load
+}
+
+}  // namespace
