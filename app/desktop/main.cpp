@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -153,6 +154,11 @@ int main(int argc, char** argv) {
             }
             SDL_GL_SwapWindow(window);
             frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - now).count();
+            // The game asks for a frame rate (a phone's battery-friendly 30); honour it unless capturing.
+            if (const int fps = runtime.targetFrameRate(); fps > 0 && o.screenshot.empty()) {
+                const auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
+                std::this_thread::sleep_until(frameEnd);
+            }
         }
         runtime.SendApplicationQuit();
     }

@@ -590,6 +590,8 @@ GameObject* Instantiate(std::string_view prefabPath, Transform* parent) {
 
 namespace Application {
 bool isPlaying() { return Runtime::HasCurrent(); }
+int targetFrameRate() { return Runtime::Current().targetFrameRate(); }
+void SetTargetFrameRate(int fps) { Runtime::Current().SetTargetFrameRate(fps); }
 }  // namespace Application
 
 }  // namespace Engine

@@ -58,6 +58,8 @@ public:
     const RuntimeOptions& options() const { return _options; }
     bool headless() const { return _options.headless; }
     bool insideFrame() const { return _insideFrame; }
+    int targetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps <= 0 ? -1 : fps; }
     std::filesystem::path AssetPath(std::string_view relative) const;
 
     // Systems.
@@ -185,7 +187,7 @@ private:
 
     std::unordered_map<std::type_index, System*> _systemsByType;
     std::vector<std::unique_ptr<System>> _systems;
-    double _fixedAccumulator = 0;
+    int _targetFrameRate = -1;
     bool _insideFrame = false;
 };
 
@@ -206,6 +208,9 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 
 namespace Application {
 bool isPlaying();
+// Frames per second the desktop app aims for (-1: as fast as the display allows). Headless runs ignore it.
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
 }
 
 }  // namespace Engine
