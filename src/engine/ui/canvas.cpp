@@ -1,0 +1,72 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+
+#include "engine/core/field_visitor.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace Engine {
+
+float CanvasScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    const float m = std::clamp(match, 0.0f, 1.0f);
+    const float logW = std::log2(screen.x / reference.x);
+    const float logH = std::log2(screen.y / reference.y);
+    return std::exp2(logW + (logH - logW) * m);
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+    v("renderMode", renderMode);
+    v("sortingOrder", sortingOrder);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("planeDistance", planeDistance);
+    v("worldCamera", worldCamera);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::Of(const GameObject& obj) { return obj.GetComponentInParent<Canvas>(); }
+
+void Canvas::ForceUpdateCanvases() { UiSystem::Current().Layout(); }
+
+void Canvas::OnEnable() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    InputSystem::Current();
+    UiSystem::Current().AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = Runtime::Current().GetSystem<UiSystem>()) ui->RemoveCanvas(this);
+}
+
+void Canvas::LayoutRoot(glm::vec2 screenSize) {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    if (renderMode == RenderMode::WorldSpace) {
+        _scaleFactor = 1.0f;
+        rt->SetRootRect(rt->sizeDelta());
+        return;
+    }
+    _scaleFactor = CanvasScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
+    const glm::vec2 size = screenSize / _scaleFactor;
+    Transform& t = transform();
+    const glm::vec3 pos(screenSize * rt->pivot(), 0.0f);
+    if (t.position() != pos) t.SetPosition(pos);
+    if (t.rotation() != glm::quat(1, 0, 0, 0)) t.SetRotation(glm::quat(1, 0, 0, 0));
+    const glm::vec3 scale(_scaleFactor, _scaleFactor, 1.0f);
+    if (t.localScale() != scale) t.SetLocalScale(scale);
+    rt->SetRootRect(size);
+}
+
+}  // namespace Engine

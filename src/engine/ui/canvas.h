@@ -1,0 +1,54 @@
+#pragma once
+// The root of a UI tree. Screen-overlay and camera canvases are laid out in screen pixels and
+// scaled from the portrait reference resolution (1080 x 1920) to the screen; a world canvas is a
+// panel placed in the 3D world by its own Transform, in world units.
+//
+// A camera canvas is drawn as a full-screen plane by its camera, so its layout and hit test are
+// those of an overlay; it differs in draw order (under the overlays) and in that controls convert
+// pointer positions through its camera when one is bound.
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+
+namespace Engine {
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Behaviour {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    // 0 matches the width, 1 the height; between, a logarithmic blend of the two.
+    float matchWidthOrHeight = 0.5f;
+    float planeDistance = 100.0f;
+    Ref<Component> worldCamera;  // a camera component, for camera and world canvases
+
+    // Screen pixels per canvas unit (1 for world canvases).
+    float scaleFactor() const { return _scaleFactor; }
+    bool isRootCanvas() const;
+    // The nearest canvas above (or on) an object.
+    static Canvas* Of(const GameObject& obj);
+    // Lays out every canvas now (the UI system does it every frame; code that reads positions
+    // right after building UI calls this).
+    static void ForceUpdateCanvases();
+
+    void Fields(FieldVisitor& v) override;
+
+    // Layout of the root (the UI system calls it).
+    void LayoutRoot(glm::vec2 screenSize);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float _scaleFactor = 1.0f;
+};
+
+// Scales a canvas with the screen; the fields live on Canvas, this exists so scene files that
+// name the scaler as its own component still load.
+float CanvasScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
+
+}  // namespace Engine

@@ -1,0 +1,392 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_dispatch.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_line_renderer.h"
+
+namespace Engine {
+
+namespace {
+
+bool InQuad(const glm::vec2 (&q)[4], glm::vec2 p) {
+    // Convex quad, either winding: p must lie on the same side of all four edges.
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a = q[i], b = q[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross == 0) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return true;
+}
+
+UiRect Bounds(const glm::vec2 (&q)[4]) {
+    glm::vec2 lo = q[0], hi = q[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = glm::min(lo, q[i]);
+        hi = glm::max(hi, q[i]);
+    }
+    return UiRect{lo, hi - lo};
+}
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    if (a.size.x < 0) return b;
+    if (b.size.x < 0) return a;
+    const glm::vec2 lo = glm::max(a.min, b.min);
+    const glm::vec2 hi = glm::max(lo, glm::min(a.max(), b.max()));
+    return UiRect{lo, hi - lo};
+}
+
+const UiRect kNoClip{glm::vec2(0.0f), glm::vec2(-1.0f)};
+
+}  // namespace
+
+UiSystem& UiSystem::Current() { return Runtime::Current().GetOrAddSystem<UiSystem>(); }
+
+void UiSystem::AddCanvas(Canvas* c) {
+    if (std::find(_canvases.begin(), _canvases.end(), c) == _canvases.end()) _canvases.push_back(c);
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) {
+    _canvases.erase(std::remove(_canvases.begin(), _canvases.end(), c), _canvases.end());
+    _sorted.clear();
+    _nodes.clear();  // nodes point into the removed tree
+}
+
+void UiSystem::OnFrameBegin() {
+    Layout();
+    const auto touches = InputSystem::Current().touches();  // a copy: handlers may feed input
+    for (const Touch& t : touches) ProcessTouch(t);
+    // A finger that vanished without a lift (a runtime reset) ends without a click.
+    for (auto it = _pointers.begin(); it != _pointers.end();) {
+        const bool present = std::any_of(touches.begin(), touches.end(),
+                                         [&](const Touch& t) { return t.fingerId == it->first; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        PointerEventData data = it->second;
+        it = _pointers.erase(it);
+        Release(data, false);
+    }
+    for (const Node& n : _nodes) {
+        if (auto* b = n.obj->GetComponent<Button>()) b->RefreshTint();
+    }
+}
+
+void UiSystem::Layout() { CollectNodes(); }
+
+void UiSystem::CollectNodes() {
+    _nodes.clear();
+    _sorted.clear();
+    for (Canvas* c : _canvases) {
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) _sorted.push_back(c);
+    }
+    // Back to front: world and camera canvases under the overlays, then by sorting order.
+    std::stable_sort(_sorted.begin(), _sorted.end(), [](const Canvas* a, const Canvas* b) {
+        const int la = a->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+        const int lb = b->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+        if (la != lb) return la < lb;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    const glm::vec2 screen = InputSystem::Current().screenSize();
+    for (size_t i = 0; i < _sorted.size(); ++i) {
+        Canvas* c = _sorted[i];
+        c->LayoutRoot(screen);
+        const bool world = c->renderMode == RenderMode::WorldSpace;
+        Collect(c->gameObject(), static_cast<int>(i), 1.0f, true, kNoClip, world, c->worldCamera.Get());
+    }
+}
+
+bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Component* camera, glm::vec2& out) const {
+    if (!worldCanvas) {
+        out = glm::vec2(world);
+        return true;
+    }
+    if (!_projector || !camera) return false;
+    const glm::vec3 s = _projector(camera, world, _projectorUser);
+    if (s.z <= 0) return false;  // behind the camera
+    out = glm::vec2(s);
+    return true;
+}
+
+void UiSystem::Collect(GameObject& obj, int canvas, float alpha, bool blocks, const UiRect& clip, bool worldCanvas,
+                       Component* camera) {
+    if (!obj.activeSelf() || obj.IsDestroyPending()) return;
+    for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    }
+    auto* rect = obj.GetComponent<RectTransform>();
+    auto* ownCanvas = obj.GetComponent<Canvas>();
+    if (rect && !(ownCanvas && ownCanvas->isRootCanvas())) {
+        const Transform* parent = obj.transform().parent();
+        auto* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+        rect->LayoutIn(parentRect ? parentRect->rect() : UiRect{});
+    }
+
+    Node n{};
+    n.obj = &obj;
+    n.rect = rect;
+    n.graphic = obj.GetComponent<Graphic>();
+    n.canvas = canvas;
+    n.alpha = alpha;
+    n.blocksRaycasts = blocks;
+    n.clip = clip;
+    n.visible = false;
+    n.world = worldCanvas;
+    n.camera = camera;
+    if (rect) {
+        const auto corners = rect->GetWorldCorners();
+        n.visible = true;
+        for (int i = 0; i < 4; ++i) n.visible = ToScreen(corners[i], worldCanvas, camera, n.corners[i]) && n.visible;
+    }
+    const size_t index = _nodes.size();
+    _nodes.push_back(n);
+
+    UiRect childClip = clip;
+    if (auto* mask = obj.GetComponent<Mask>(); mask && mask->enabled() && _nodes[index].visible) {
+        childClip = Intersect(clip, Bounds(_nodes[index].corners));
+    }
+    for (Transform* child : obj.transform().children()) {
+        Collect(child->gameObject(), canvas, alpha, blocks, childClip, worldCanvas, camera);
+    }
+}
+
+std::vector<GameObject*> UiSystem::RaycastAll(glm::vec2 p) const {
+    std::vector<GameObject*> hits;
+    for (size_t i = _nodes.size(); i-- > 0;) {
+        const Node& n = _nodes[i];
+        if (!n.graphic || !n.visible || !n.blocksRaycasts) continue;
+        if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
+        if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
+        if (!InQuad(n.corners, p)) continue;
+        hits.push_back(n.obj);
+    }
+    return hits;
+}
+
+GameObject* UiSystem::Raycast(glm::vec2 p) const {
+    for (size_t i = _nodes.size(); i-- > 0;) {
+        const Node& n = _nodes[i];
+        if (!n.graphic || !n.visible || !n.blocksRaycasts) continue;
+        if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
+        if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
+        if (InQuad(n.corners, p)) return n.obj;
+    }
+    return nullptr;
+}
+
+bool UiSystem::ScreenRectOf(const GameObject& obj, UiRect& out) const {
+    for (const Node& n : _nodes) {
+        if (n.obj == &obj && n.visible) {
+            out = Bounds(n.corners);
+            return true;
+        }
+    }
+    return false;
+}
+
+const PointerEventData* UiSystem::PointerData(int pointerId) const {
+    auto it = _pointers.find(pointerId);
+    return it == _pointers.end() ? nullptr : &it->second;
+}
+
+// ---- pointer events ----
+
+void UiSystem::ProcessTouch(const Touch& t) {
+    const bool began = t.phase == TouchPhase::Began;
+    auto it = _pointers.find(t.fingerId);
+    if (began || it == _pointers.end()) {
+        if (!began && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) return;
+        PointerEventData fresh;
+        fresh.pointerId = t.fingerId;
+        it = _pointers.insert_or_assign(t.fingerId, std::move(fresh)).first;
+        it->second.position = t.position;
+        it->second.pressPosition = t.position;
+        it->second.pointerCurrentRaycast = Raycast(t.position);
+        Press(it->second);
+    }
+    PointerEventData& data = it->second;
+    data.delta = began ? glm::vec2(0.0f) : t.deltaPosition;
+    data.position = t.position;
+    data.pointerCurrentRaycast = Raycast(t.position);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        PointerEventData ended = std::move(data);
+        _pointers.erase(it);
+        Release(ended, t.phase == TouchPhase::Ended);
+        return;
+    }
+    MoveAndDrag(data);
+}
+
+void UiSystem::Press(PointerEventData& data) {
+    GameObject* hit = data.pointerCurrentRaycast.Get();
+    data.eligibleForClick = true;
+    data.dragging = false;
+    HandleEnterExit(data, hit);
+    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
+    const float now = Time::unscaledTime();
+    if (pressed && pressed == data.pointerPress.Get() && now - data.clickTime < 0.3f) ++data.clickCount;
+    else data.clickCount = 1;
+    data.clickTime = now;
+    data.pointerPress = pressed;
+    data.rawPointerPress = hit;
+    data.pointerDrag = GetEventHandler<IDragHandler>(hit);
+    if (GameObject* drag = data.pointerDrag.Get()) {
+        Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+    }
+}
+
+void UiSystem::MoveAndDrag(PointerEventData& data) {
+    HandleEnterExit(data, data.pointerCurrentRaycast.Get());
+    GameObject* drag = data.pointerDrag.Get();
+    if (!drag) return;
+    if (!data.dragging) {
+        const glm::vec2 d = data.position - data.pressPosition;
+        if (d.x * d.x + d.y * d.y < dragThreshold * dragThreshold) return;
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.dragging = true;
+    }
+    // A drag that starts on another receiver than the press takes the pointer away from it.
+    if (GameObject* press = data.pointerPress.Get(); press && press != drag) {
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        data.eligibleForClick = false;
+        data.pointerPress = nullptr;
+        data.rawPointerPress = nullptr;
+    }
+    if (GameObject* d = data.pointerDrag.Get()) Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void UiSystem::Release(PointerEventData& data, bool allowClick) {
+    GameObject* hit = data.pointerCurrentRaycast.Get();
+    if (GameObject* press = data.pointerPress.Get()) {
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(hit);
+        if (allowClick && data.eligibleForClick && press == clickHandler) {
+            Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        }
+    }
+    if (GameObject* drag = data.pointerDrag.Get(); drag && data.dragging) {
+        Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    }
+    data.dragging = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    data.pointerDrag = nullptr;
+    // A lifted finger is over nothing any more.
+    HandleEnterExit(data, nullptr);
+}
+
+void UiSystem::HandleEnterExit(PointerEventData& data, GameObject* target) {
+    GameObject* current = data.pointerEnter.Get();
+    if (!target || !current) {
+        auto hovered = data.hovered;
+        for (auto& h : hovered) {
+            if (GameObject* o = h.Get()) Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        }
+        data.hovered.clear();
+        if (!target) {
+            data.pointerEnter = nullptr;
+            return;
+        }
+        current = nullptr;
+    }
+    if (current == target) return;
+
+    // The deepest common ancestor stays hovered; everything below it on either side changes.
+    GameObject* common = nullptr;
+    for (Transform* a = current ? &current->transform() : nullptr; a && !common; a = a->parent()) {
+        for (Transform* b = &target->transform(); b; b = b->parent()) {
+            if (a == b) {
+                common = &a->gameObject();
+                break;
+            }
+        }
+    }
+    for (Transform* t = current ? &current->transform() : nullptr; t && &t->gameObject() != common; t = t->parent()) {
+        GameObject* o = &t->gameObject();
+        Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        data.hovered.erase(std::remove_if(data.hovered.begin(), data.hovered.end(),
+                                          [&](const Ref<GameObject>& r) { return r.Get() == o || !r; }),
+                           data.hovered.end());
+    }
+    data.pointerEnter = target;
+    for (Transform* t = &target->transform(); t && &t->gameObject() != common; t = t->parent()) {
+        GameObject* o = &t->gameObject();
+        Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+        data.hovered.emplace_back(o);
+    }
+}
+
+// ---- drawing ----
+
+const UiDrawList& UiSystem::BuildDrawList() {
+    Layout();
+    _drawList.Clear();
+    for (const Node& n : _nodes) {
+        if (!n.graphic || !n.visible || !n.graphic->isActiveAndEnabled()) continue;
+        if (auto* mask = n.obj->GetComponent<Mask>(); mask && mask->enabled() && !mask->showMaskGraphic) continue;
+        UiDrawCommand cmd;
+        for (int i = 0; i < 4; ++i) cmd.corners[i] = n.corners[i];
+        cmd.color = n.graphic->drawColor();
+        cmd.color.a *= n.alpha;
+        if (cmd.color.a <= 0.0f) continue;
+        cmd.clip = n.clip;
+        if (auto* img = dynamic_cast<Image*>(n.graphic)) {
+            cmd.kind = UiDrawCommand::Kind::Image;
+            cmd.sprite = img->sprite;
+            cmd.filled = img->type == Image::Type::Filled;
+            cmd.fillMethod = static_cast<int>(img->fillMethod);
+            cmd.fillOrigin = img->fillOrigin;
+            cmd.fillClockwise = img->fillClockwise;
+            cmd.fillAmount = img->fillAmount();
+            if (cmd.filled && cmd.fillAmount <= 0.0f) continue;
+        } else if (auto* text = dynamic_cast<Text*>(n.graphic)) {
+            if (text->text.empty()) continue;
+            cmd.kind = UiDrawCommand::Kind::Text;
+            cmd.text = text->text;
+            cmd.fontSize = text->fontSize * (n.world ? glm::length(n.corners[1] - n.corners[0]) /
+                                                           std::max(n.rect->rect().size.y, 1e-6f)
+                                                     : n.obj->transform().lossyScale().y);
+            cmd.alignment = static_cast<int>(text->alignment);
+            cmd.bold = text->bold;
+        } else if (auto* line = dynamic_cast<UILineRenderer*>(n.graphic)) {
+            if (line->Points.size() < 2) continue;
+            cmd.kind = UiDrawCommand::Kind::Line;
+            const glm::mat4& m = n.obj->transform().localToWorldMatrix();
+            cmd.points.reserve(line->Points.size());
+            bool ok = true;
+            for (const glm::vec2& p : line->Points) {
+                glm::vec2 s;
+                ok = ToScreen(glm::vec3(m * glm::vec4(p, 0.0f, 1.0f)), n.world, n.camera, s) && ok;
+                cmd.points.push_back(s);
+            }
+            if (!ok) continue;
+            cmd.thickness = line->LineThickness * (n.world ? 1.0f : n.obj->transform().lossyScale().x);
+        } else {
+            continue;
+        }
+        _drawList.commands.push_back(std::move(cmd));
+    }
+    return _drawList;
+}
+
+}  // namespace Engine

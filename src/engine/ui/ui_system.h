@@ -1,0 +1,90 @@
+#pragma once
+// The UI's frame: lays out every canvas, finds what each finger of the touch list is over, and
+// delivers pointer events, before the scripts' Update. It also builds the draw list the desktop
+// renders (and that headless tests and benches can inspect).
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/system.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace Engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+struct Touch;
+
+class UiSystem : public System {
+public:
+    static UiSystem& Current();
+
+    int Order() const override { return -900; }  // right after the input system
+    void OnFrameBegin() override;
+
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+
+    // Layout of every canvas for the current screen size.
+    void Layout();
+    // The topmost raycast target under a screen point (nullptr: nothing, or only elements whose
+    // groups let rays through). Uses the last layout.
+    GameObject* Raycast(glm::vec2 screenPoint) const;
+    // Every raycast target under the point, topmost first.
+    std::vector<GameObject*> RaycastAll(glm::vec2 screenPoint) const;
+    // The screen rectangle (axis-aligned bounds) of an element, from the last layout.
+    bool ScreenRectOf(const GameObject& obj, UiRect& out) const;
+
+    // Draw commands for the current tree, back to front.
+    const UiDrawList& BuildDrawList();
+    const UiDrawList& drawList() const { return _drawList; }
+
+    // Pointer state of a finger while it is down (nullptr otherwise).
+    const PointerEventData* PointerData(int pointerId) const;
+    // Pixels a pointer must travel from its press before a drag begins.
+    float dragThreshold = 10.0f;
+
+    // Converts world points of world canvases to the screen; the app sets it once a camera
+    // exists (world canvases are not hit or drawn without it).
+    using Projector = glm::vec3 (*)(const Component* camera, const glm::vec3& world, void* user);
+    void SetWorldProjector(Projector p, void* user) { _projector = p; _projectorUser = user; }
+
+private:
+    struct Node {
+        GameObject* obj;
+        RectTransform* rect;
+        Graphic* graphic;
+        int canvas;          // index in _sorted
+        float alpha;
+        bool blocksRaycasts;
+        bool visible;        // screen corners are valid
+        bool world;          // under a world canvas
+        Component* camera;   // that canvas's camera
+        glm::vec2 corners[4];
+        UiRect clip;         // screen clip; size < 0: no clip
+    };
+
+    void CollectNodes();
+    void Collect(GameObject& obj, int canvas, float alpha, bool blocks, const UiRect& clip, bool worldCanvas,
+                 Component* camera);
+    bool ToScreen(const glm::vec3& world, bool worldCanvas, Component* camera, glm::vec2& out) const;
+    void ProcessTouch(const Touch& t);
+    void Press(PointerEventData& data);
+    void Release(PointerEventData& data, bool allowClick);
+    void MoveAndDrag(PointerEventData& data);
+    void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
+
+    std::vector<Canvas*> _canvases;
+    std::vector<Canvas*> _sorted;
+    std::vector<Node> _nodes;
+    std::map<int, PointerEventData> _pointers;
+    UiDrawList _drawList;
+    Projector _projector = nullptr;
+    void* _projectorUser = nullptr;
+};
+
+}  // namespace Engine
