@@ -1,6 +1,7 @@
 #include "game/boot/component_catalog.h"
 
 #include "engine/core/component_registry.h"
+#include "engine/graphics/graphics_components.h"
 #include "library/utils/library_utils_components.h"
 
 namespace PebblewickGames::Game::Boot {
@@ -8,6 +9,7 @@ namespace PebblewickGames::Game::Boot {
 // One line per module: each module's Register…Components lists its own types.
 void RegisterAllComponents(Engine::ComponentRegistry& registry) {
     PebblewickGames::Library::Utils::RegisterLibraryUtilsComponents(registry);
+    Engine::RegisterGraphicsComponents(registry);
 }
 
 }  // namespace PebblewickGames::Game::Boot

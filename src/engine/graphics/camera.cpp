@@ -1,0 +1,181 @@
+#include "engine/graphics/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/field_visitor.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/graphics/json_slots.h"
+#include "engine/graphics/screen.h"
+
+namespace Engine {
+
+namespace {
+
+// The enabled cameras of a runtime, in the order they were enabled.
+class CameraList final : public System {
+public:
+    std::vector<Camera*> cameras;
+};
+
+constexpr float kMinFieldOfView = 1e-3f;
+constexpr float kMaxFieldOfView = 179.0f;
+
+}  // namespace
+
+Camera* Camera::main() {
+    if (!Runtime::HasCurrent()) return nullptr;
+    auto* list = Runtime::Current().GetSystem<CameraList>();
+    if (!list || list->cameras.empty()) return nullptr;
+    for (Camera* c : list->cameras) {
+        if (c->CompareTag("MainCamera")) return c;
+    }
+    return list->cameras.front();
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    if (!Runtime::HasCurrent()) return out;
+    if (auto* list = Runtime::Current().GetSystem<CameraList>()) out = list->cameras;
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    return out;
+}
+
+void Camera::OnEnable() { Runtime::Current().GetOrAddSystem<CameraList>().cameras.push_back(this); }
+
+void Camera::OnDisable() {
+    if (auto* list = Runtime::Current().GetSystem<CameraList>()) {
+        std::erase(list->cameras, this);
+    }
+}
+
+void Camera::Awake() {
+    // Scene values go through the same checks as the setters.
+    SetFieldOfView(_fieldOfView);
+    SetClipPlanes(_nearClipPlane, _farClipPlane);
+    SetOrthographicSize(_orthographicSize);
+    SetRect(_rect);
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    if (!std::isfinite(degrees)) {
+        Log::Warning("Camera '{}': field of view {} is not a number, keeping {}", name(), degrees, _fieldOfView);
+        return;
+    }
+    _fieldOfView = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);
+}
+
+void Camera::SetClipPlanes(float nearPlane, float farPlane) {
+    if (!(nearPlane > 0) || !std::isfinite(nearPlane)) nearPlane = 0.01f;
+    if (!(farPlane > nearPlane) || !std::isfinite(farPlane)) farPlane = nearPlane + 1000.0f;
+    _nearClipPlane = nearPlane;
+    _farClipPlane = farPlane;
+}
+
+void Camera::SetOrthographicSize(float size) { _orthographicSize = (size > 0 && std::isfinite(size)) ? size : 5.0f; }
+
+void Camera::SetRect(const glm::vec4& r) {
+    glm::vec4 c = glm::clamp(r, glm::vec4(0), glm::vec4(1));
+    c.z = std::clamp(c.z, 1e-4f, 1.0f - c.x);
+    c.w = std::clamp(c.w, 1e-4f, 1.0f - c.y);
+    if (c.z <= 0 || c.w <= 0) c = {0, 0, 1, 1};
+    _rect = c;
+}
+
+float Camera::pixelX() const { return _rect.x * static_cast<float>(Screen::width()); }
+float Camera::pixelY() const { return _rect.y * static_cast<float>(Screen::height()); }
+float Camera::pixelWidth() const { return std::max(1.0f, _rect.z * static_cast<float>(Screen::width())); }
+float Camera::pixelHeight() const { return std::max(1.0f, _rect.w * static_cast<float>(Screen::height())); }
+float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    // Our world looks along +Z; GL's camera looks along -Z.
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    if (_orthographic) {
+        const float h = _orthographicSize, w = h * aspect();
+        return glm::ortho(-w, w, -h, h, _nearClipPlane, _farClipPlane);
+    }
+    return glm::perspective(glm::radians(_fieldOfView), aspect(), _nearClipPlane, _farClipPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    const float distance = -view.z;
+    glm::vec2 ndc;
+    if (_orthographic) {
+        ndc = {view.x / (_orthographicSize * aspect()), view.y / _orthographicSize};
+    } else {
+        const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+        // A point on the camera plane has no projection; keep the numbers finite and far out.
+        const float d = std::abs(distance) < 1e-6f ? (distance < 0 ? -1e-6f : 1e-6f) : distance;
+        ndc = {view.x / (d * tanHalf * aspect()), view.y / (d * tanHalf)};
+    }
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, distance};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const glm::vec2 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f);
+    const float distance = viewport.z;
+    glm::vec3 view;
+    if (_orthographic) {
+        view = {ndc.x * _orthographicSize * aspect(), ndc.y * _orthographicSize, -distance};
+    } else {
+        const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+        view = {ndc.x * distance * tanHalf * aspect(), ndc.y * distance * tanHalf, -distance};
+    }
+    return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
+    const glm::vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, _nearClipPlane});
+    glm::vec3 direction;
+    if (_orthographic) {
+        direction = transform().forward();
+    } else {
+        direction = ViewportToWorldPoint({viewport.x, viewport.y, _nearClipPlane + 1.0f}) - nearPoint;
+    }
+    const float len = glm::length(direction);
+    return {nearPoint, len > 0 ? direction / len : transform().forward()};
+}
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
+    return {(screen.x - pixelX()) / pixelWidth(), (screen.y - pixelY()) / pixelHeight(), screen.z};
+}
+
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
+    return {pixelX() + viewport.x * pixelWidth(), pixelY() + viewport.y * pixelHeight(), viewport.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+void Camera::Fields(FieldVisitor& v) {
+    v("_fieldOfView", _fieldOfView);
+    v("_nearClipPlane", _nearClipPlane);
+    v("_farClipPlane", _farClipPlane);
+    v("_orthographic", _orthographic);
+    v("_orthographicSize", _orthographicSize);
+    v("_depth", _depth);
+    v("_rect", _rect);
+    VisitColor(v, "_backgroundColor", _backgroundColor);
+    VisitColor(v, "_fogColor", _fogColor);
+    v("_fogStart", _fogStart);
+    v("_fogEnd", _fogEnd);
+}
+
+}  // namespace Engine

@@ -1,0 +1,143 @@
+#include "engine/graphics/render_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/light.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/model.h"
+
+namespace Engine {
+
+namespace {
+
+bool Finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (!std::isfinite(m[c][r])) return false;
+        }
+    }
+    return true;
+}
+
+// Half the footprint of a model on the ground: the larger horizontal half-extent of its parts.
+float Footprint(const Model& model) {
+    const glm::mat4& world = model.transform().localToWorldMatrix();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const ModelPart& p : model.parts()) {
+        const glm::mat4 m = world * p.LocalMatrix();
+        const glm::vec3 h = PrimitiveHalfExtents(p.shape);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+            const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
+            lo = glm::min(lo, glm::vec2(w.x, w.z));
+            hi = glm::max(hi, glm::vec2(w.x, w.z));
+        }
+    }
+    if (lo.x > hi.x) return 0;
+    const glm::vec2 half = (hi - lo) * 0.5f;
+    return std::max(half.x, half.y);
+}
+
+void AddShadow(RenderFrame& frame, const Renderer& r, float footprint) {
+    const float radius = r.shadowRadius() > 0 ? r.shadowRadius() : footprint * 1.15f;
+    if (!(radius > 0)) return;
+    const glm::vec3 p = r.transform().position();
+    const float height = p.y - frame.light.groundHeight;
+    if (height < -0.05f) return;  // below the ground: nothing to fall on
+    // Higher things cast a wider, fainter shadow.
+    const float fade = std::clamp(1.0f - std::max(0.0f, height) / (radius * 6.0f + 2.0f), 0.0f, 1.0f);
+    if (fade <= 0) return;
+    frame.shadows.push_back({{p.x, frame.light.groundHeight, p.z},
+                             radius * (1.0f + 0.15f * std::max(0.0f, height)),
+                             frame.light.shadowStrength * fade});
+}
+
+}  // namespace
+
+RenderFrame BuildRenderFrame(const Camera& camera) {
+    RenderFrame frame;
+    frame.view = camera.worldToCameraMatrix();
+    frame.projection = camera.projectionMatrix();
+    frame.cameraPosition = camera.transform().position();
+    frame.viewport = {camera.pixelX(), camera.pixelY(), camera.pixelWidth(), camera.pixelHeight()};
+    frame.skyColor = glm::vec3(camera.backgroundColor());
+    frame.fogColor = glm::vec3(camera.fogColor());
+    frame.fogStart = camera.fogStart();
+    frame.fogEnd = camera.fogEnd();
+    if (const Light* sun = Light::main()) {
+        const float ai = sun->ambientIntensity();
+        frame.light.direction = sun->direction();
+        frame.light.color = glm::vec3(sun->color()) * sun->intensity();
+        frame.light.skyAmbient = glm::vec3(sun->ambientColor()) * ai;
+        frame.light.groundAmbient = glm::vec3(sun->groundColor()) * ai;
+        frame.light.groundHeight = sun->groundHeight();
+        frame.light.shadowStrength = sun->shadowStrength();
+    }
+    frame.light.direction = glm::normalize(frame.light.direction);
+
+    const glm::vec3 eye = frame.cameraPosition;
+    const glm::vec3 camRight = camera.transform().right();
+    const glm::vec3 camUp = camera.transform().up();
+    const glm::quat camRotation = camera.transform().rotation();
+
+    for (Renderer* r : Renderer::ActiveRenderers()) {
+        const glm::mat4& world = r->transform().localToWorldMatrix();
+        if (!Finite(world)) continue;  // a NaN pose would draw garbage across the screen
+        if (auto* model = dynamic_cast<Model*>(r)) {
+            for (const ModelPart& part : model->parts()) {
+                const Material& m = part.material;
+                if (m.color.a <= 0.0f || m.fill() <= 0.0f) continue;
+                const glm::mat4 mm = world * part.LocalMatrix();
+                const float d = glm::distance(eye, glm::vec3(mm[3]));
+                MeshItem item{part.shape, mm, m.color, m.emission, d};
+                (m.transparent() ? frame.transparent : frame.opaque).push_back(item);
+            }
+            if (r->blobShadow()) AddShadow(frame, *r, Footprint(*model));
+        } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+            const Material& m = *line->materials().front();
+            if (m.color.a <= 0.0f) continue;
+            TubeItem tube{{}, m.color, m.emission};
+            AppendTube(tube.mesh, line->WorldPositions(), line->width() * 0.5f, line->sides());
+            if (!tube.mesh.indices.empty()) frame.tubes.push_back(std::move(tube));
+        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+            if (sprite->color().a <= 0.0f) continue;
+            const glm::vec3 center = r->transform().position();
+            const glm::vec3 scale = r->transform().lossyScale();
+            const glm::vec2 half = sprite->size() * 0.5f * glm::vec2(scale.x, scale.y);
+            glm::vec3 right, up;
+            if (sprite->billboard()) {
+                right = camRight * half.x;
+                up = camUp * half.y;
+            } else {
+                right = r->transform().right() * half.x;
+                up = r->transform().up() * half.y;
+            }
+            frame.sprites.push_back({sprite->shape(), center, right, up, sprite->color(), glm::distance(eye, center)});
+            if (r->blobShadow()) AddShadow(frame, *r, std::max(half.x, half.y));
+        } else if (auto* text = dynamic_cast<TextMesh*>(r)) {
+            if (text->text().empty() || text->color().a <= 0.0f) continue;
+            glm::mat4 m = world;
+            if (text->faceCamera()) {
+                const glm::vec3 s = r->transform().lossyScale();
+                m = glm::translate(glm::mat4(1.0f), r->transform().position()) * glm::mat4_cast(camRotation) *
+                    glm::scale(glm::mat4(1.0f), s);
+            }
+            m = m * glm::scale(glm::mat4(1.0f), glm::vec3(text->size()));
+            frame.texts.push_back({text->text(), m, text->color(), text->anchor(), text->outline(),
+                                   glm::distance(eye, glm::vec3(m[3]))});
+        }
+    }
+
+    auto farFirst = [](const auto& a, const auto& b) { return a.distance > b.distance; };
+    std::stable_sort(frame.transparent.begin(), frame.transparent.end(), farFirst);
+    std::stable_sort(frame.sprites.begin(), frame.sprites.end(), farFirst);
+    std::stable_sort(frame.texts.begin(), frame.texts.end(), farFirst);
+    return frame;
+}
+
+}  // namespace Engine
