@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/object.h"
+
 #include "engine/core/call_arg.h"
 
 namespace Engine {
@@ -30,8 +32,15 @@ private:
     }
     template <class A>
     void Add(std::string_view name, std::function<void(A)> f) {
-        using D = std::decay_t<A>;
-        Visit(name, ArgKindOf<D>(), [f = std::move(f)](const CallArg& a) { f(CallArgAs<D>(a)); });
+        using D = std::remove_cvref_t<A>;
+        if constexpr (std::is_reference_v<A> && IsObjectArg<D>()) {
+            // An object taken by reference: called only when the argument is an object of that type.
+            Visit(name, ArgKind::Object, [f = std::move(f)](const CallArg& a) {
+                if (D* p = CallArgAs<D*>(a)) f(*p);
+            });
+        } else {
+            Visit(name, ArgKindOf<D>(), [f = std::move(f)](const CallArg& a) { f(CallArgAs<D>(a)); });
+        }
     }
 };
 
