@@ -1,0 +1,114 @@
+#include "engine/io/preference_store.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file) {
+    if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        LogError("open", "");
+        sqlite3_close(_db);
+        _db = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(_db, 2000);
+    // WAL: a commit appends to the log and syncs it once; readers never see a half-written value.
+    // synchronous=FULL makes each commit survive a power cut too, not only a killed process.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+    char* message = nullptr;
+    if (sqlite3_exec(_db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
+        Log::Error("Preference store {}: cannot set up: {}", _file.string(), message ? message : "?");
+        sqlite3_free(message);
+        Close();
+        return;
+    }
+    if (!Prepare(_get, "SELECT value FROM preferences WHERE key = ?1") ||
+        !Prepare(_set, "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value") ||
+        !Prepare(_delete, "DELETE FROM preferences WHERE key = ?1") ||
+        !Prepare(_deleteAll, "DELETE FROM preferences")) {
+        LogError("prepare", "");
+        Close();
+    }
+}
+
+PreferenceStore::~PreferenceStore() { Close(); }
+
+void PreferenceStore::Close() {
+    for (sqlite3_stmt** s : {&_get, &_set, &_delete, &_deleteAll}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+bool PreferenceStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
+    return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK;
+}
+
+void PreferenceStore::LogError(const char* what, std::string_view key) const {
+    Log::Error("Preference store {}: {} {} failed: {}", _file.string(), what, key,
+               _db ? sqlite3_errmsg(_db) : "not open");
+}
+
+bool PreferenceStore::Run(sqlite3_stmt* stmt, const char* what, std::string_view key) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return true;
+    LogError(what, key);
+    return false;
+}
+
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) {
+    if (!_db) return std::nullopt;
+    sqlite3_bind_text(_get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<std::string> result;
+    const int rc = sqlite3_step(_get);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_get, 0));
+        result.emplace(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(_get, 0)));
+    } else if (rc != SQLITE_DONE) {
+        LogError("read", key);
+    }
+    sqlite3_reset(_get);
+    sqlite3_clear_bindings(_get);
+    return result;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
+    auto v = GetString(key);
+    return v ? std::move(*v) : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) { return GetString(key).has_value(); }
+
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    if (!_db) {
+        LogError("write", key);
+        return false;
+    }
+    // A single statement in autocommit mode is one transaction.
+    sqlite3_bind_text(_set, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(_set, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    return Run(_set, "write", key);
+}
+
+bool PreferenceStore::DeleteKey(std::string_view key) {
+    if (!_db) return false;
+    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    return Run(_delete, "delete", key);
+}
+
+bool PreferenceStore::DeleteAll() {
+    if (!_db) return false;
+    return Run(_deleteAll, "delete all", "");
+}
+
+}  // namespace Engine

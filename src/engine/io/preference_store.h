@@ -1,0 +1,49 @@
+#pragma once
+// The persistent key-value preference store: string key -> string value, in one SQLite file.
+// WAL journal with full sync, and every write is one transaction, so a crash or power cut at any
+// moment leaves either the old or the new value of a key, never a mix.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+class PreferenceStore {
+public:
+    // Opens (or creates) the file. A store that cannot be opened logs an error and then behaves
+    // as an empty store whose writes fail; the game keeps running on its in-memory state.
+    explicit PreferenceStore(const std::filesystem::path& file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool isOpen() const { return _db != nullptr; }
+    const std::filesystem::path& file() const { return _file; }
+
+    bool HasKey(std::string_view key);
+    std::optional<std::string> GetString(std::string_view key);
+    std::string GetString(std::string_view key, std::string_view defaultValue);
+    // True once the value is durably committed; false (with an error logged) when it is not.
+    bool SetString(std::string_view key, std::string_view value);
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+private:
+    void Close();
+    bool Prepare(sqlite3_stmt*& stmt, const char* sql);
+    bool Run(sqlite3_stmt* stmt, const char* what, std::string_view key);
+    void LogError(const char* what, std::string_view key) const;
+
+    std::filesystem::path _file;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _get = nullptr;
+    sqlite3_stmt* _set = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _deleteAll = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,21 @@
+// engine_io_nrbf_writer <folder>: writes the reference achievement cases with our writer, so that
+// tools/nrbf_reference/check.sh can have the .NET serializer read them back.
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/io/file_ops.h"
+#include "engine/io/nrbf.h"
+#include "nrbf_cases.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: engine_io_nrbf_writer <folder>\n");
+        return 2;
+    }
+    std::filesystem::create_directories(argv[1]);
+    for (const auto& c : NrbfCases::All()) {
+        const auto bytes = Engine::Nrbf::Write(NrbfCases::Graph(c.entries), NrbfCases::kLibrary);
+        if (!Engine::WriteFileAtomically(std::filesystem::path(argv[1]) / c.file, bytes)) return 1;
+    }
+    return 0;
+}
