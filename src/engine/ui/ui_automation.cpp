@@ -1,0 +1,45 @@
+#include "engine/ui/ui_automation.h"
+
+#include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace Engine {
+
+namespace {
+// Scripted taps use their own finger keys, far from the bot's and the tests' small numbers.
+std::int64_t NextTapKey() {
+    static std::int64_t key = 1'000'000;
+    return ++key;
+}
+}  // namespace
+
+bool UiAutomation::ScreenCenter(const GameObject& obj, glm::vec2& out) {
+    auto& ui = UiSystem::Current();
+    ui.Layout();
+    UiRect r;
+    if (!ui.ScreenRectOf(obj, r)) return false;
+    out = r.center();
+    return true;
+}
+
+bool UiAutomation::Tap(std::string_view objectName) {
+    GameObject* obj = GameObject::Find(objectName);
+    return obj && Tap(*obj);
+}
+
+bool UiAutomation::Tap(const GameObject& obj) {
+    glm::vec2 center;
+    if (!ScreenCenter(obj, center)) return false;
+    TapAt(center);
+    return true;
+}
+
+void UiAutomation::TapAt(glm::vec2 p) {
+    auto& input = InputSystem::Current();
+    const std::int64_t key = NextTapKey();
+    input.PointerDown(PointerSource::Script, key, p);
+    input.PointerUp(PointerSource::Script, key, p);
+}
+
+}  // namespace Engine
