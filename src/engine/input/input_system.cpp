@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/runtime.h"
+#include "engine/graphics/screen.h"
 
 namespace Engine {
 
@@ -38,6 +39,14 @@ void InputSystem::MouseButton(bool down, glm::vec2 position) {
 void InputSystem::MouseMove(glm::vec2 position) {
     _mousePosition = position;
     if (_mouseHeld) Queue(Kind::Move, PointerSource::Mouse, kMouseKey, position);
+}
+
+void InputSystem::SetScreenSize(glm::vec2 size) {
+    Screen::SetResolution(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+}
+
+glm::vec2 InputSystem::screenSize() const {
+    return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 void InputSystem::Key(InputKey key, bool down) { _keys[static_cast<int>(key)] = down; }
@@ -156,8 +165,9 @@ void InputSystem::UpdateKeyboardFinger() {
     if (_keys[static_cast<int>(InputKey::Down)]) dir.y -= 1;
     if (_keys[static_cast<int>(InputKey::Right)]) dir.x += 1;
     if (_keys[static_cast<int>(InputKey::Left)]) dir.x -= 1;
-    const glm::vec2 origin = keyboardOrigin * _screenSize;
-    const float radius = keyboardRadius * std::min(_screenSize.x, _screenSize.y);
+    const glm::vec2 screen = screenSize();
+    const glm::vec2 origin = keyboardOrigin * screen;
+    const float radius = keyboardRadius * std::min(screen.x, screen.y);
     const bool active = dir != glm::vec2(0.0f);
     if (active && !_keyboardFingerDown) {
         // Land at the origin first: a joystick shown under the finger needs a frame to appear

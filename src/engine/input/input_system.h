@@ -42,10 +42,10 @@ public:
     glm::vec2 mousePosition() const { return _mousePosition; }
     bool mouseHeld() const { return _mouseHeld; }
 
-    // Screen size in pixels: the desktop sets the drawable size, headless runs keep the portrait
-    // reference size.
-    void SetScreenSize(glm::vec2 size) { _screenSize = size; }
-    glm::vec2 screenSize() const { return _screenSize; }
+    // Screen size in pixels (the engine's Screen): the desktop sets the drawable size, headless
+    // runs keep the portrait reference size.
+    void SetScreenSize(glm::vec2 size);
+    glm::vec2 screenSize() const;
 
     // Keyboard joystick placement, as fractions of the screen (origin) and of its shorter side.
     glm::vec2 keyboardOrigin{0.5f, 0.22f};
@@ -77,7 +77,6 @@ private:
     std::vector<Event> _queue;
     glm::vec2 _mousePosition{0.0f};
     bool _mouseHeld = false;
-    glm::vec2 _screenSize{1080.0f, 1920.0f};
     bool _keys[4] = {false, false, false, false};
     bool _keyboardFingerDown = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 
 #include "engine/core/field_visitor.h"
+#include "engine/graphics/camera.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -37,6 +38,24 @@ bool Canvas::isRootCanvas() const {
 }
 
 Canvas* Canvas::Of(const GameObject& obj) { return obj.GetComponentInParent<Canvas>(); }
+
+Camera* Canvas::cameraOrMain() const {
+    if (Camera* c = worldCamera.Get()) return c;
+    return Camera::main();
+}
+
+glm::vec3 Canvas::ScreenToCanvasPoint(glm::vec2 screen) const {
+    if (renderMode != RenderMode::WorldSpace) return glm::vec3(screen, 0.0f);
+    Camera* cam = cameraOrMain();
+    if (!cam) return glm::vec3(screen, 0.0f);
+    // Where the pointer's ray meets the canvas plane.
+    const Ray ray = cam->ScreenPointToRay(screen);
+    const glm::vec3 normal = transform().forward();
+    const float denom = glm::dot(ray.direction, normal);
+    if (std::abs(denom) < 1e-6f) return transform().position();
+    const float t = glm::dot(transform().position() - ray.origin, normal) / denom;
+    return ray.GetPoint(std::max(t, 0.0f));
+}
 
 void Canvas::ForceUpdateCanvases() { UiSystem::Current().Layout(); }
 

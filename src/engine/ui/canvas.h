@@ -15,6 +15,8 @@ namespace Engine {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
+class Camera;
+
 class Canvas : public Behaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -23,13 +25,19 @@ public:
     // 0 matches the width, 1 the height; between, a logarithmic blend of the two.
     float matchWidthOrHeight = 0.5f;
     float planeDistance = 100.0f;
-    Ref<Component> worldCamera;  // a camera component, for camera and world canvases
+    // The camera that draws a camera canvas and projects a world canvas; empty: the main camera.
+    Ref<Camera> worldCamera;
 
     // Screen pixels per canvas unit (1 for world canvases).
     float scaleFactor() const { return _scaleFactor; }
     bool isRootCanvas() const;
     // The nearest canvas above (or on) an object.
     static Canvas* Of(const GameObject& obj);
+    // The camera of worldCamera or, without one, the main camera (nullptr when there is none).
+    Camera* cameraOrMain() const;
+    // A screen point in this canvas's world space: unchanged for overlay and camera canvases (laid
+    // out in pixels), on the canvas plane through the camera for a world canvas.
+    glm::vec3 ScreenToCanvasPoint(glm::vec2 screen) const;
     // Lays out every canvas now (the UI system does it every frame; code that reads positions
     // right after building UI calls this).
     static void ForceUpdateCanvases();

@@ -5,6 +5,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/graphics/camera.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -109,24 +110,24 @@ void UiSystem::CollectNodes() {
         Canvas* c = _sorted[i];
         c->LayoutRoot(screen);
         const bool world = c->renderMode == RenderMode::WorldSpace;
-        Collect(c->gameObject(), static_cast<int>(i), 1.0f, true, kNoClip, world, c->worldCamera.Get());
+        Collect(c->gameObject(), static_cast<int>(i), 1.0f, true, kNoClip, world, world ? c->cameraOrMain() : nullptr);
     }
 }
 
-bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Component* camera, glm::vec2& out) const {
+bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const {
     if (!worldCanvas) {
         out = glm::vec2(world);
         return true;
     }
-    if (!_projector || !camera) return false;
-    const glm::vec3 s = _projector(camera, world, _projectorUser);
+    if (!camera) return false;  // a world canvas is seen only through a camera
+    const glm::vec3 s = camera->WorldToScreenPoint(world);
     if (s.z <= 0) return false;  // behind the camera
     out = glm::vec2(s);
     return true;
 }
 
 void UiSystem::Collect(GameObject& obj, int canvas, float alpha, bool blocks, const UiRect& clip, bool worldCanvas,
-                       Component* camera) {
+                       Camera* camera) {
     if (!obj.activeSelf() || obj.IsDestroyPending()) return;
     for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;

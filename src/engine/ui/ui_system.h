@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+class Camera;
 class Canvas;
 class Graphic;
 class RectTransform;
@@ -48,11 +49,6 @@ public:
     // Pixels a pointer must travel from its press before a drag begins.
     float dragThreshold = 10.0f;
 
-    // Converts world points of world canvases to the screen; the app sets it once a camera
-    // exists (world canvases are not hit or drawn without it).
-    using Projector = glm::vec3 (*)(const Component* camera, const glm::vec3& world, void* user);
-    void SetWorldProjector(Projector p, void* user) { _projector = p; _projectorUser = user; }
-
 private:
     struct Node {
         GameObject* obj;
@@ -63,15 +59,15 @@ private:
         bool blocksRaycasts;
         bool visible;        // screen corners are valid
         bool world;          // under a world canvas
-        Component* camera;   // that canvas's camera
+        Camera* camera;      // that canvas's camera
         glm::vec2 corners[4];
         UiRect clip;         // screen clip; size < 0: no clip
     };
 
     void CollectNodes();
     void Collect(GameObject& obj, int canvas, float alpha, bool blocks, const UiRect& clip, bool worldCanvas,
-                 Component* camera);
-    bool ToScreen(const glm::vec3& world, bool worldCanvas, Component* camera, glm::vec2& out) const;
+                 Camera* camera);
+    bool ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const;
     void ProcessTouch(const Touch& t);
     void Press(PointerEventData& data);
     void Release(PointerEventData& data, bool allowClick);
@@ -83,8 +79,6 @@ private:
     std::vector<Node> _nodes;
     std::map<int, PointerEventData> _pointers;
     UiDrawList _drawList;
-    Projector _projector = nullptr;
-    void* _projectorUser = nullptr;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_loader.h"
+#include "engine/graphics/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/engine_ui_components.h"
@@ -176,6 +177,34 @@ TEST(UiHitTest, OverlayCanvasesAreAboveCameraCanvasesAndSortedByOrder) {
     top->SetActive(false);
     Engine::Canvas::ForceUpdateCanvases();
     EXPECT_EQ(UiSystem::Current().Raycast({100, 100})->name(), "Bottom");
+}
+
+TEST(UiHitTest, WorldCanvasIsHitThroughTheMainCamera) {
+    Engine::Runtime rt;
+    auto* camObj = Engine::GameObject::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<Engine::Camera>();
+    auto* board = MakeCanvas(Engine::RenderMode::WorldSpace);
+    board->transform().SetPosition({0, 0, 10});
+    board->GetComponent<RectTransform>()->SetSizeDelta({4, 2});
+    auto* sign = MakeBox("Sign", board, {3, 1.5f}, {1, 1});  // right part of the board
+    auto& ui = UiSystem::Current();
+    Engine::Canvas::ForceUpdateCanvases();
+
+    const glm::vec3 onSign = cam->WorldToScreenPoint(sign->transform().position());
+    EXPECT_EQ(ui.Raycast(glm::vec2(onSign)), sign);
+    const glm::vec3 offSign = cam->WorldToScreenPoint({-1.5f, 0, 10});
+    EXPECT_EQ(ui.Raycast(glm::vec2(offSign)), nullptr);
+
+    // Pointer positions convert onto the board's plane.
+    const glm::vec3 back = board->GetComponent<Engine::Canvas>()->ScreenToCanvasPoint(glm::vec2(onSign));
+    EXPECT_NEAR(back.x, sign->transform().position().x, 1e-3f);
+    EXPECT_NEAR(back.y, sign->transform().position().y, 1e-3f);
+    EXPECT_NEAR(back.z, 10.0f, 1e-3f);
+
+    cam->SetEnabled(false);  // no camera: a world canvas is neither hit nor drawn
+    Engine::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(ui.Raycast(glm::vec2(onSign)), nullptr);
 }
 
 TEST(UiDrawList, CarriesGroupAlphaFillsTextAndLines) {
