@@ -15,6 +15,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/graphics/screen.h"
+#include "engine/render/scene_renderer.h"
 #include "game/boot/component_catalog.h"
 #include "screenshot.h"
 
@@ -28,6 +30,7 @@ struct Options {
     std::string dataDir;
     std::string assets;
     std::string remoteConfig;
+    std::string scene;
 };
 
 bool ParseWindow(const std::string& text, int& w, int& h) {
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
     app.add_option("--assets", o.assets, "Folder of the game's data (scenes, prefabs)");
     app.add_option("--remote-config", o.remoteConfig, "JSON file whose values override the remote settings");
+    app.add_option("--scene", o.scene, "Start in this scene of the build list instead of the first");
     app.set_version_flag("--version", std::string("forecourt ") + FORECOURT_VERSION);
     CLI11_PARSE(app, argc, argv);
 
@@ -75,8 +79,17 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Smooth edges on the low-poly shapes; fall back to none where multisampling is refused.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    const Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          windowFlags);
+    if (!window) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+    }
     if (!window) {
         std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
         SDL_Quit();
@@ -107,10 +120,21 @@ int main(int argc, char** argv) {
         options.headless = false;
         Engine::Runtime runtime(options);
         PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
-        if (runtime.scenes().sceneCountInBuildSettings() > 0) runtime.scenes().LoadScene(0);
+        Engine::Render::SceneRenderer renderer;
+        if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+            std::fprintf(stderr, "the 3D renderer could not start; only the overlay is drawn\n");
+        }
+        int fbw = 0, fbh = 0;
+        SDL_GL_GetDrawableSize(window, &fbw, &fbh);
+        Engine::Screen::SetResolution(fbw, fbh);
+        if (!o.scene.empty()) {
+            if (!runtime.scenes().LoadScene(o.scene)) exitCode = 2;
+        } else if (runtime.scenes().sceneCountInBuildSettings() > 0) {
+            runtime.scenes().LoadScene(0);
+        }
 
         auto last = std::chrono::steady_clock::now();
-        bool running = true;
+        bool running = exitCode == 0;
         int frame = 0;
         float frameMs = 0;
         while (running) {
@@ -129,13 +153,12 @@ int main(int argc, char** argv) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             if (!o.screenshot.empty()) dt = 1.0f / 60.0f;  // screenshots are reproducible
+            SDL_GL_GetDrawableSize(window, &fbw, &fbh);
+            Engine::Screen::SetResolution(fbw, fbh);
             runtime.Step(dt);
 
-            int fbw = 0, fbh = 0;
-            SDL_GL_GetDrawableSize(window, &fbw, &fbh);
-            glViewport(0, 0, fbw, fbh);
-            glClearColor(0.53f, 0.74f, 0.86f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The world through its cameras, then the overlay on top.
+            renderer.Render(fbw, fbh);
 
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();

@@ -33,7 +33,7 @@ protected:
 
 private:
     glm::vec4 _color{1.0f, 0.97f, 0.90f, 1.0f};
-    float _intensity = 1.0f;
+    float _intensity = 0.85f;
     glm::vec4 _ambientColor{0.62f, 0.72f, 0.85f, 1.0f};
     glm::vec4 _groundColor{0.55f, 0.50f, 0.42f, 1.0f};
     float _ambientIntensity = 0.55f;

@@ -38,6 +38,7 @@ ModelPart ReadPart(const json& j) {
     if (j.contains("position")) p.position = ReadVec3(j["position"], "position");
     if (j.contains("rotation")) p.rotation = ReadVec3(j["rotation"], "rotation");
     if (j.contains("scale")) p.scale = ReadVec3(j["scale"], "scale");
+    if (j.contains("paint")) p.paint = j["paint"].get<bool>();
     if (j.contains("material")) ReadMaterialMembers(j["material"], p.material);
     ReadMaterialMembers(j, p.material);
     return p;
@@ -76,10 +77,21 @@ Material* Model::PartMaterial(std::string_view name) {
     return p ? &p->material : nullptr;
 }
 
+void Model::SetPaint(const glm::vec4& color) {
+    _paint = color;
+    if (color.a <= 0.0f) return;
+    for (ModelPart& p : _parts) {
+        if (p.paint) p.material.color = glm::vec4(glm::vec3(color), p.material.color.a);
+    }
+}
+
+void Model::Awake() { SetPaint(_paint); }
+
 void Model::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
     FunctionSlot<std::vector<ModelPart>> slot(_parts, ReadModelParts, WriteModelParts);
     v.Visit("_parts", static_cast<JsonSlot&>(slot));
+    VisitColor(v, "_paint", _paint);
 }
 
 void ReadModelParts(const json& j, std::vector<ModelPart>& parts) {
@@ -98,6 +110,7 @@ void WriteModelParts(json& j, const std::vector<ModelPart>& parts) {
         e["position"] = Vec3Json(p.position);
         e["rotation"] = Vec3Json(p.rotation);
         e["scale"] = Vec3Json(p.scale);
+        if (p.paint) e["paint"] = true;
         json m;
         WriteMaterial(m, p.material);
         for (auto& [k, value] : m.items()) e[k] = value;

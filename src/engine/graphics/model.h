@@ -3,7 +3,9 @@
 // body, a cabin and windows on one object (its wheels are child objects so they can spin).
 //
 // "_parts": [ { "name": "body", "shape": "box", "position": [0, 0.5, 0], "rotation": [0, 0, 0],
-//               "scale": [1.8, 0.6, 4], "color": "car_red", "emission": ..., "fillProperty": ... } ]
+//               "scale": [1.8, 0.6, 4], "color": "car_red", "emission": ..., "fillProperty": ...,
+//               "paint": true } ],
+// "_paint": "car_blue"
 // (shape names: box, cylinder, sphere, capsule, cone, plane; the material members sit in the part)
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@ struct ModelPart {
     glm::vec3 rotation{0.0f};  // Euler degrees, as transforms take them
     glm::vec3 scale{1.0f};
     Material material;
+    bool paint = false;  // takes the model's paint colour when one is set
 
     // Part space to model space, with the material's fill applied (the part shrinks from the top).
     glm::mat4 LocalMatrix() const;
@@ -36,11 +39,19 @@ public:
     ModelPart* FindPart(std::string_view name);
     // The material of the named part (nullptr when there is no such part).
     Material* PartMaterial(std::string_view name);
+    // Recolours the parts marked "paint" (a car's body and doors), keeping their alpha; one prefab
+    // then serves every colour of car. The scene sets it as "_paint".
+    void SetPaint(const glm::vec4& color);
+    const glm::vec4& paint() const { return _paint; }
 
     void Fields(FieldVisitor& v) override;
 
+protected:
+    void Awake() override;
+
 private:
     std::vector<ModelPart> _parts;
+    glm::vec4 _paint{0.0f};  // alpha 0: no paint
 };
 
 void ReadModelParts(const nlohmann::ordered_json& j, std::vector<ModelPart>& parts);

@@ -54,10 +54,11 @@ struct TextItem {
 };
 
 struct LightState {
-    glm::vec3 direction{0.35f, -0.8f, 0.5f};
-    glm::vec3 color{1.0f, 0.97f, 0.9f};
-    glm::vec3 skyAmbient{0.34f, 0.40f, 0.47f};
-    glm::vec3 groundAmbient{0.30f, 0.27f, 0.23f};
+    // Without a Light in the scene: the default Light's sun, from the upper left behind the viewer.
+    glm::vec3 direction{0.413f, -0.766f, 0.492f};
+    glm::vec3 color{0.8f, 0.776f, 0.72f};
+    glm::vec3 skyAmbient{0.31f, 0.36f, 0.425f};
+    glm::vec3 groundAmbient{0.275f, 0.25f, 0.21f};
     float groundHeight = 0;
     float shadowStrength = 0.35f;
 };
