@@ -10,10 +10,11 @@
 // Writing puts the members in that order. Reading is tolerant of missing members (and of null):
 // they keep their construction values. A member of the wrong type is an error naming its path.
 // Enumerations travel as integers; std::optional is an absent record (written as null);
-// std::vector is a JSON array. Include this header only in .cpp files: it pulls in nlohmann/json.hpp.
+// std::vector and std::deque are JSON arrays. Include this header only in .cpp files: it pulls in nlohmann/json.hpp.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +39,7 @@ namespace detail {
 
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsVector<std::deque<T>> : std::true_type {};
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
@@ -164,7 +166,6 @@ void Read(const ordered_json& j, T& value, const std::string& path) {
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) throw MapError(path, std::string("expected a list, found ") + j.type_name());
         T list;
-        list.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             typename T::value_type e{};
             Read(j[i], e, path + "[" + std::to_string(i) + "]");

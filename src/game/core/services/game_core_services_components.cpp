@@ -1,0 +1,12 @@
+#include "game/core/services/game_core_services_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/core/services/haptic_manager.h"
+
+namespace PebblewickGames::Game::Core {
+
+void RegisterGameCoreServicesComponents(Engine::ComponentRegistry& registry) {
+    registry.Add<HapticManager>("HapticManager");
+}
+
+}  // namespace PebblewickGames::Game::Core

@@ -1,0 +1,44 @@
+#pragma once
+// Remote settings as game code reads them: each component reads its keys once, with its scene value
+// as the default, and stores the result in the same field. A missing key, the global switch off or a
+// value of the wrong type gives the default.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace PebblewickGames::Game::Core {
+
+class RemoteConfig {
+public:
+    // The global switch (the ads manager's _isRemoteConfigEnabled); off: every read gives its default.
+    static bool IsEnabled();
+    static void SetEnabled(bool enabled);
+
+    static std::string RemoteConfigGet(std::string_view key, std::string_view defaultValue);
+    static int RemoteConfigGetInt(std::string_view key, int defaultValue);
+    static float RemoteConfigGetFloat(std::string_view key, float defaultValue);
+    static bool RemoteConfigGetBool(std::string_view key, bool defaultValue);
+
+    // A structured value (curve JSON, the "Upgrades" tables) read all or nothing: an empty or missing
+    // value leaves `target` as it was; otherwise `parse` fills a copy, and only when it succeeds does
+    // the copy replace `target`. A failure is a warning naming the key and the reason.
+    template <class T>
+    static bool RemoteConfigApply(std::string_view key, T& target,
+                                  const std::function<bool(std::string_view json, T& into, std::string& error)>& parse) {
+        const std::string json = RemoteConfigGet(key, "");
+        if (json.empty()) return false;
+        T copy = target;
+        std::string error;
+        if (!parse(json, copy, error)) {
+            WarnUnparsable(key, error);
+            return false;
+        }
+        target = std::move(copy);
+        return true;
+    }
+
+private:
+    static void WarnUnparsable(std::string_view key, const std::string& error);
+};
+
+}  // namespace PebblewickGames::Game::Core
