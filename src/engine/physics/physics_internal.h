@@ -1,0 +1,107 @@
+#pragma once
+// Bullet-side records of the physics world; only the physics module's .cpp files include this.
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+namespace Engine {
+
+class Behaviour;
+
+// userIndex of Bullet objects: what the userPointer is.
+enum : int { kProxyTag = 1, kBodyTag = 2 };
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+struct ColliderProxy {
+    PhysicsWorld* world = nullptr;
+    Collider* collider = nullptr;
+    unsigned long long id = 0;      // creation order of the collider: the event order
+    unsigned long long serial = 0;  // this registration, so stale events can tell
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    bool inWorld = false;
+    bool isController = false;
+    // What the world last saw.
+    unsigned long long version = 0;
+    Collider::ShapeKind kind = Collider::ShapeKind::Box;
+    glm::vec3 params{0.0f}, center{0.0f}, scale{1.0f};
+    int layer = 0;
+    bool trigger = false;
+    Rigidbody* body = nullptr;  // attached (registered) rigidbody
+    bool dynamicPart = false;   // the body is dynamic: its btRigidBody does the solving
+    bool moved = true;          // since the last step
+    bool quiet = false;         // its scene is unloading: no more callbacks for it
+};
+
+struct BodyRecord {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // a dynamic body without solid colliders
+    std::unique_ptr<btRigidBody> body;
+    bool hasShape = false;
+    bool dirty = true;
+    int layer = 0;
+    unsigned long long writtenVersion = 0;
+    glm::vec3 preStepVelocity{0.0f};
+    glm::vec3 lastPosition{0.0f};
+    bool hasLastPosition = false;
+};
+
+struct PairState {
+    ColliderProxy* a;
+    ColliderProxy* b;
+    unsigned long long ida, idb;
+    bool trigger;
+    bool entered;
+};
+
+struct PhysicsWorld::Impl {
+    Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<std::unique_ptr<ColliderProxy>> proxies;  // registration order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<PairState> pairs;  // touching now, sorted by (ida, idb, trigger)
+    unsigned long long nextSerial = 1;
+    bool attachDirty = false;
+
+    void AddToWorld(ColliderProxy& p);
+    void RemoveFromWorld(ColliderProxy& p);
+    void ApplyFlags(ColliderProxy& p);
+    void RebuildShape(ColliderProxy& p);
+    void ResolveAttachment(ColliderProxy& p);
+    void PlaceProxy(ColliderProxy& p);
+    void RebuildBody(BodyRecord& r);
+    void SyncAll();
+    void Step(float dt);
+    void CollectPairs(std::vector<PairState>& out, std::vector<btPersistentManifold*>& manifolds);
+    void SendExit(const PairState& pair);
+    bool LayersTouch(int a, int b) const { return (owner.LayerCollisionMask(a) >> b) & 1u; }
+    glm::vec3 VelocityOf(const ColliderProxy& p) const;
+};
+
+// Behaviours that hear about a collider's contacts: on its object and on its body's object.
+void CollectContactTargets(Collider& c, std::vector<Ref<Behaviour>>& out);
+bool ShouldHear(const GameObject& obj);
+
+}  // namespace Engine

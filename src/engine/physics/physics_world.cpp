@@ -1,0 +1,715 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+
+namespace Engine {
+
+namespace {
+
+// Which Bullet objects may pair up. Proxies are the colliders as the game sees them (events and
+// queries); body objects are the solid shapes of dynamic rigid bodies, used for solving only.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(PhysicsWorld::Impl& impl) : _impl(impl) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        const int t0 = o0->getUserIndex(), t1 = o1->getUserIndex();
+        if (t0 == kBodyTag && t1 == kBodyTag) {
+            auto* a = static_cast<BodyRecord*>(o0->getUserPointer());
+            auto* b = static_cast<BodyRecord*>(o1->getUserPointer());
+            return a->hasShape && b->hasShape && _impl.LayersTouch(a->layer, b->layer);
+        }
+        if (t0 == kBodyTag || t1 == kBodyTag) {
+            auto* r = static_cast<BodyRecord*>((t0 == kBodyTag ? o0 : o1)->getUserPointer());
+            auto* p = static_cast<ColliderProxy*>((t0 == kBodyTag ? o1 : o0)->getUserPointer());
+            if (!r->hasShape || p->trigger || p->dynamicPart || p->body == r->rb) return false;
+            return _impl.LayersTouch(r->layer, p->layer);
+        }
+        auto* a = static_cast<ColliderProxy*>(o0->getUserPointer());
+        auto* b = static_cast<ColliderProxy*>(o1->getUserPointer());
+        if (a->body && a->body == b->body) return false;
+        if (!_impl.LayersTouch(a->layer, b->layer)) return false;
+        if (a->trigger || b->trigger) return true;
+        return a->dynamicPart || b->dynamicPart;  // solid contacts are reported when a dynamic body is involved
+    }
+
+private:
+    PhysicsWorld::Impl& _impl;
+};
+
+bool ReportOnly(const btCollisionObject* o) {
+    if (o->getUserIndex() != kProxyTag) return false;
+    const auto* p = static_cast<const ColliderProxy*>(o->getUserPointer());
+    return p->trigger || p->dynamicPart;
+}
+
+// Contacts of pairs that are only reported (triggers, the event shapes of dynamic bodies) are
+// found afresh each time the pair is tested: kept-over points would outlive the overlap.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && (ReportOnly(o0) || ReportOnly(o1)) && dispatcher.needsCollision(o0, o1)) {
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PairLess(const PairState& x, const PairState& y) {
+    if (x.ida != y.ida) return x.ida < y.ida;
+    if (x.idb != y.idb) return x.idb < y.idb;
+    return x.trigger < y.trigger;
+}
+
+struct PendingEvent {
+    enum Kind { Enter, Stay, Exit } kind;
+    bool trigger;
+    Ref<Collider> a, b;
+    unsigned long long serialA, serialB;
+    unsigned long long ida, idb;
+    Collision forA, forB;
+};
+
+bool StillRegistered(const Ref<Collider>& c, unsigned long long serial) {
+    return c && c->proxy() && c->proxy()->serial == serial;
+}
+
+void Deliver(const std::vector<Ref<Behaviour>>& targets, bool trigger, int kind, Collider& other,
+             const Collision& collision) {
+    for (const auto& ref : targets) {
+        Behaviour* b = ref.Get();
+        if (!b || !ShouldHear(b->gameObject())) continue;
+        if (trigger) {
+            if (kind == PendingEvent::Enter) b->OnTriggerEnter(other);
+            else if (kind == PendingEvent::Stay) b->OnTriggerStay(other);
+            else b->OnTriggerExit(other);
+        } else {
+            if (kind == PendingEvent::Enter) b->OnCollisionEnter(collision);
+            else if (kind == PendingEvent::Stay) b->OnCollisionStay(collision);
+            else b->OnCollisionExit(collision);
+        }
+    }
+}
+
+Collision MakeCollision(ColliderProxy& self, ColliderProxy& other, glm::vec3 relativeVelocity) {
+    Collision c;
+    c.collider = other.collider;
+    c.rigidbody = other.body;
+    c.gameObject = &other.collider->gameObject();
+    c.relativeVelocity = relativeVelocity;
+    (void)self;
+    return c;
+}
+
+}  // namespace
+
+bool ShouldHear(const GameObject& obj) {
+    if (!obj.activeInHierarchy()) return false;
+    for (const Transform* t = &obj.transform(); t; t = t->parent()) {
+        if (t->gameObject().IsDestroyPending()) return false;
+    }
+    return true;
+}
+
+void CollectContactTargets(Collider& c, std::vector<Ref<Behaviour>>& out) {
+    for (Behaviour* b : c.gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) {
+        for (Behaviour* b : rb->gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
+    }
+}
+
+// ---- Impl ----
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    filter = std::make_unique<PairFilter>(*this);
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    world->setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(NearCallback);
+    world->setGravity(ToBt(owner.gravity()));
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& r : bodies) {
+        if (r->body && r->body->isInWorld()) world->removeRigidBody(r->body.get());
+        if (r->rb) r->rb->_record = nullptr;
+    }
+    for (auto& p : proxies) {
+        if (p->inWorld) world->removeCollisionObject(&p->object);
+        if (p->collider) p->collider->_proxy = nullptr;
+    }
+    world.reset();
+}
+
+void PhysicsWorld::Impl::AddToWorld(ColliderProxy& p) {
+    if (p.inWorld || !p.shape) return;
+    world->addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    p.inWorld = true;
+    p.moved = true;
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(ColliderProxy& p) {
+    if (!p.inWorld) return;
+    world->removeCollisionObject(&p.object);
+    p.inWorld = false;
+}
+
+void PhysicsWorld::Impl::ApplyFlags(ColliderProxy& p) {
+    int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (p.trigger || p.dynamicPart) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    p.object.setCollisionFlags(flags);
+    // The broadphase decides pairs when they form: re-insert so the filter sees the change.
+    if (p.inWorld) {
+        RemoveFromWorld(p);
+        AddToWorld(p);
+    }
+}
+
+void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    p.kind = c.shapeKind();
+    p.params = c.shapeParams();
+    p.center = c.center();
+    const glm::vec3 s = glm::abs(p.scale);
+    std::unique_ptr<btCollisionShape> shape;
+    switch (p.kind) {
+        case Collider::ShapeKind::Box:
+            shape = std::make_unique<btBoxShape>(ToBt(glm::max(p.params * s, glm::vec3(1e-3f))));
+            break;
+        case Collider::ShapeKind::Sphere:
+            shape = std::make_unique<btSphereShape>(std::max(p.params.x * std::max({s.x, s.y, s.z}), 1e-3f));
+            break;
+        case Collider::ShapeKind::Capsule: {
+            const int axis = std::clamp(static_cast<int>(p.params.z), 0, 2);
+            const float radialScale = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+            const float r = std::max(p.params.x * radialScale, 1e-3f);
+            const float h = p.params.y * s[axis];
+            const float cyl = std::max(h - 2 * r, 0.0f);
+            if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (axis == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
+            else shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            break;
+        }
+    }
+    const bool wasIn = p.inWorld;
+    if (wasIn) RemoveFromWorld(p);
+    p.object.setCollisionShape(shape.get());
+    p.shape = std::move(shape);
+    if (wasIn) AddToWorld(p);
+    if (p.body && p.body->_record) p.body->_record->dirty = true;
+    p.moved = true;
+}
+
+void PhysicsWorld::Impl::ResolveAttachment(ColliderProxy& p) {
+    Rigidbody* body = nullptr;
+    if (!p.isController) {
+        for (const Transform* t = &p.collider->transform(); t && !body; t = t->parent()) {
+            for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+                if (rb->_record) {
+                    body = rb;
+                    break;
+                }
+            }
+        }
+    }
+    const bool dynamicPart = body && !body->isKinematic();
+    if (body == p.body && dynamicPart == p.dynamicPart) return;
+    if (p.body && p.body->_record) p.body->_record->dirty = true;
+    p.body = body;
+    p.dynamicPart = dynamicPart;
+    if (body) body->_record->dirty = true;
+    ApplyFlags(p);
+}
+
+void PhysicsWorld::Impl::PlaceProxy(ColliderProxy& p) {
+    const Transform& t = p.collider->transform();
+    const glm::vec3 worldCenter = t.TransformPoint(p.center);
+    const glm::quat rot = p.isController ? glm::quat(1, 0, 0, 0) : t.rotation();
+    btTransform xf;
+    xf.setOrigin(ToBt(worldCenter));
+    xf.setRotation(ToBt(rot));
+    p.object.setWorldTransform(xf);
+    if (p.inWorld) world->updateSingleAabb(&p.object);
+    p.moved = true;
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
+    r.dirty = false;
+    Rigidbody& rb = *r.rb;
+    r.layer = rb.gameObject().layer();
+    if (r.body) {  // keep the motion across a rebuild
+        rb._velocity = ToGlm(r.body->getLinearVelocity());
+        rb._angularVelocity = ToGlm(r.body->getAngularVelocity());
+        if (r.body->isInWorld()) world->removeRigidBody(r.body.get());
+    }
+    r.body.reset();
+    r.compound.reset();
+    r.hasShape = false;
+    if (rb.isKinematic()) return;
+
+    const Transform& bt = rb.transform();
+    const glm::vec3 bodyPos = bt.position();
+    const glm::quat bodyRot = bt.rotation();
+    const glm::quat invRot = glm::inverse(bodyRot);
+    r.compound = std::make_unique<btCompoundShape>();
+    for (auto& p : proxies) {
+        if (p->body != &rb || p->trigger || !p->shape) continue;
+        const Transform& ct = p->collider->transform();
+        btTransform local;
+        local.setOrigin(ToBt(invRot * (ct.TransformPoint(p->center) - bodyPos)));
+        local.setRotation(ToBt(invRot * ct.rotation()));
+        r.compound->addChildShape(local, p->shape.get());
+    }
+    btCollisionShape* shape = r.compound.get();
+    r.hasShape = r.compound->getNumChildShapes() > 0;
+    if (!r.hasShape) {
+        if (!r.placeholder) r.placeholder = std::make_unique<btSphereShape>(0.1f);
+        shape = r.placeholder.get();
+    }
+    const float mass = std::max(rb.mass(), 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    btTransform start;
+    start.setOrigin(ToBt(bodyPos));
+    start.setRotation(ToBt(bodyRot));
+    info.m_startWorldTransform = start;
+    r.body = std::make_unique<btRigidBody>(info);
+    r.body->setUserIndex(kBodyTag);
+    r.body->setUserPointer(&r);
+    r.body->setDamping(1.0f - std::exp(-std::max(rb.drag(), 0.0f)), 1.0f - std::exp(-std::max(rb.angularDrag(), 0.0f)));
+    if (rb.freezeRotation()) r.body->setAngularFactor(0);
+    r.body->setLinearVelocity(ToBt(rb._velocity));
+    r.body->setAngularVelocity(ToBt(rb._angularVelocity));
+    world->addRigidBody(r.body.get());
+    r.body->setGravity(rb.useGravity() ? ToBt(owner.gravity()) : btVector3(0, 0, 0));
+    r.writtenVersion = bt.version();
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    if (attachDirty) {
+        attachDirty = false;
+        for (auto& p : proxies) ResolveAttachment(*p);
+    }
+    for (auto& up : proxies) {
+        ColliderProxy& p = *up;
+        Collider& c = *p.collider;
+        const Transform& t = c.transform();
+        const unsigned long long v = t.version();
+        if (v != p.version) {
+            p.version = v;
+            ResolveAttachment(p);
+            const glm::vec3 scale = t.lossyScale();
+            if (scale != p.scale) {
+                p.scale = scale;
+                RebuildShape(p);
+            }
+            PlaceProxy(p);
+        }
+        if (c.shapeKind() != p.kind || c.shapeParams() != p.params || c.center() != p.center) {
+            RebuildShape(p);
+            PlaceProxy(p);
+        }
+        const int layer = c.gameObject().layer() & 31;
+        if (c.isTrigger() != p.trigger || layer != p.layer) {
+            if (c.isTrigger() != p.trigger && p.body && p.body->_record) p.body->_record->dirty = true;
+            p.trigger = c.isTrigger();
+            p.layer = layer;
+            ApplyFlags(p);
+        }
+    }
+    for (auto& r : bodies) {
+        Rigidbody& rb = *r->rb;
+        if (rb.gameObject().layer() != r->layer) r->dirty = true;
+        if (r->dirty) RebuildBody(*r);
+        if (!r->body) continue;
+        const Transform& t = rb.transform();
+        if (t.version() != r->writtenVersion) {  // moved by code: teleport
+            btTransform xf;
+            xf.setOrigin(ToBt(t.position()));
+            xf.setRotation(ToBt(t.rotation()));
+            r->body->setWorldTransform(xf);
+            r->body->activate(true);
+            world->updateSingleAabb(r->body.get());
+            r->writtenVersion = t.version();
+        }
+    }
+}
+
+glm::vec3 PhysicsWorld::Impl::VelocityOf(const ColliderProxy& p) const {
+    if (p.isController) return static_cast<const CharacterController*>(p.collider)->velocity();
+    if (p.body && p.body->_record) {
+        const BodyRecord& r = *p.body->_record;
+        return r.body ? r.preStepVelocity : p.body->_velocity;
+    }
+    return glm::vec3(0.0f);
+}
+
+void PhysicsWorld::Impl::CollectPairs(std::vector<PairState>& out, std::vector<btPersistentManifold*>& manifolds) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->getUserIndex() != kProxyTag || o1->getUserIndex() != kProxyTag) continue;
+        const int contacts = m->getNumContacts();
+        if (contacts == 0) continue;
+        auto* a = static_cast<ColliderProxy*>(o0->getUserPointer());
+        auto* b = static_cast<ColliderProxy*>(o1->getUserPointer());
+        const bool trigger = a->trigger || b->trigger;
+        if (trigger) {
+            bool overlapping = false;
+            for (int k = 0; k < contacts && !overlapping; ++k) overlapping = m->getContactPoint(k).getDistance() <= 0;
+            if (!overlapping) continue;
+        }
+        if (a->id > b->id) std::swap(a, b);
+        out.push_back({a, b, a->id, b->id, trigger, false});
+        manifolds.push_back(m);
+    }
+}
+
+void PhysicsWorld::Impl::SendExit(const PairState& pair) {
+    if (!pair.entered) return;
+    Collider* ca = pair.a->collider;
+    Collider* cb = pair.b->collider;
+    const glm::vec3 rel = VelocityOf(*pair.a) - VelocityOf(*pair.b);
+    Collision forA = MakeCollision(*pair.a, *pair.b, rel);
+    Collision forB = MakeCollision(*pair.b, *pair.a, -rel);
+    std::vector<Ref<Behaviour>> ta, tb;
+    if (!pair.a->quiet) CollectContactTargets(*ca, ta);
+    if (!pair.b->quiet) CollectContactTargets(*cb, tb);
+    Ref<Collider> ra(ca), rb(cb);
+    Deliver(ta, pair.trigger, PendingEvent::Exit, *cb, forA);
+    if (ra && rb) Deliver(tb, pair.trigger, PendingEvent::Exit, *ca, forB);
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    SyncAll();
+
+    // Kinematic bodies go where MovePosition sent them; their velocity follows from the move.
+    for (auto& r : bodies) {
+        Rigidbody& rb = *r->rb;
+        if (rb.isKinematic()) {
+            if (rb._hasPendingPosition || rb._hasPendingRotation) {
+                Transform& t = rb.transform();
+                if (rb._hasPendingPosition && rb._hasPendingRotation) t.SetPositionAndRotation(rb._pendingPosition, rb._pendingRotation);
+                else if (rb._hasPendingPosition) t.SetPosition(rb._pendingPosition);
+                else t.SetRotation(rb._pendingRotation);
+                rb._hasPendingPosition = rb._hasPendingRotation = false;
+            }
+            const glm::vec3 pos = rb.transform().position();
+            rb._velocity = (r->hasLastPosition && dt > 0) ? (pos - r->lastPosition) / dt : glm::vec3(0.0f);
+            r->lastPosition = pos;
+            r->hasLastPosition = true;
+        } else if (r->body) {
+            r->preStepVelocity = ToGlm(r->body->getLinearVelocity());
+        }
+    }
+    SyncAll();
+
+    // A pair where neither side moved is not re-tested (its manifold keeps the last answer).
+    for (auto& p : proxies) {
+        p->object.forceActivationState(p->moved ? ACTIVE_TAG : ISLAND_SLEEPING);
+        p->moved = false;
+    }
+    world->stepSimulation(dt, 0);
+
+    for (auto& r : bodies) {
+        if (!r->body || !r->body->isActive()) continue;
+        const btTransform& xf = r->body->getWorldTransform();
+        Transform& t = r->rb->transform();
+        t.SetPositionAndRotation(ToGlm(xf.getOrigin()), ToGlm(xf.getRotation()));
+        r->writtenVersion = t.version();
+    }
+
+    // Contacts now against contacts last step.
+    std::vector<PairState> now;
+    std::vector<btPersistentManifold*> manifolds;
+    CollectPairs(now, manifolds);
+    std::vector<size_t> order(now.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return PairLess(now[x], now[y]); });
+
+    std::vector<PendingEvent> events;
+    std::vector<PairState> next;
+    next.reserve(now.size());
+    auto makeEvent = [&](PendingEvent::Kind kind, const PairState& s, btPersistentManifold* m) {
+        PendingEvent e{kind, s.trigger, s.a->collider, s.b->collider, s.a->serial, s.b->serial, s.ida, s.idb, {}, {}};
+        if (!s.trigger) {
+            const glm::vec3 rel = VelocityOf(*s.a) - VelocityOf(*s.b);
+            e.forA = MakeCollision(*s.a, *s.b, rel);
+            e.forB = MakeCollision(*s.b, *s.a, -rel);
+            if (m) {
+                const bool aIsBody0 = m->getBody0() == &s.a->object;
+                for (int k = 0; k < m->getNumContacts(); ++k) {
+                    const btManifoldPoint& cp = m->getContactPoint(k);
+                    const glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+                    glm::vec3 normalToA = ToGlm(cp.m_normalWorldOnB);  // from body1 towards body0
+                    if (!aIsBody0) normalToA = -normalToA;
+                    e.forA.contacts.push_back({point, normalToA, cp.getDistance(), s.a->collider, s.b->collider});
+                    e.forB.contacts.push_back({point, -normalToA, cp.getDistance(), s.b->collider, s.a->collider});
+                }
+            }
+        }
+        events.push_back(std::move(e));
+    };
+    size_t i = 0, j = 0;
+    while (i < order.size() || j < pairs.size()) {
+        const PairState* cur = i < order.size() ? &now[order[i]] : nullptr;
+        const PairState* old = j < pairs.size() ? &pairs[j] : nullptr;
+        if (cur && old && !PairLess(*cur, *old) && !PairLess(*old, *cur)) {
+            PairState s = *cur;
+            s.entered = old->entered;
+            next.push_back(s);
+            makeEvent(s.entered ? PendingEvent::Stay : PendingEvent::Enter, s, manifolds[order[i]]);
+            ++i;
+            ++j;
+        } else if (cur && (!old || PairLess(*cur, *old))) {
+            next.push_back(*cur);
+            makeEvent(PendingEvent::Enter, *cur, manifolds[order[i]]);
+            ++i;
+        } else {
+            if (old->entered) makeEvent(PendingEvent::Exit, *old, nullptr);
+            ++j;
+        }
+    }
+    // Duplicate manifolds of one pair (rare) collapse into one.
+    next.erase(std::unique(next.begin(), next.end(),
+                           [](const PairState& x, const PairState& y) { return !PairLess(x, y) && !PairLess(y, x); }),
+               next.end());
+    pairs = std::move(next);
+
+    for (PendingEvent& e : events) {
+        if (e.kind != PendingEvent::Exit) {
+            if (!StillRegistered(e.a, e.serialA) || !StillRegistered(e.b, e.serialB)) continue;
+            PairState key{nullptr, nullptr, e.ida, e.idb, e.trigger, false};
+            auto it = std::lower_bound(pairs.begin(), pairs.end(), key, PairLess);
+            if (it == pairs.end() || it->ida != e.ida || it->idb != e.idb || it->trigger != e.trigger) continue;
+            if (e.kind == PendingEvent::Enter) {
+                if (it->entered) continue;
+                it->entered = true;
+            } else if (!it->entered) {
+                continue;
+            }
+        } else if (!e.a || !e.b) {
+            continue;
+        }
+        std::vector<Ref<Behaviour>> ta, tb;
+        CollectContactTargets(*e.a, ta);
+        CollectContactTargets(*e.b, tb);
+        Deliver(ta, e.trigger, e.kind, *e.b, e.forA);
+        if (e.a && e.b) Deliver(tb, e.trigger, e.kind, *e.a, e.forB);
+    }
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld() {
+    for (unsigned& row : _layerMatrix) row = ~0u;
+    _layerNames[0] = "Default";
+    _layerNames[1] = "TransparentFX";
+    _layerNames[2] = "Ignore Raycast";
+    _layerNames[4] = "Water";
+    _layerNames[5] = "UI";
+    _impl = std::make_unique<Impl>(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Get() { return Runtime::Current().GetOrAddSystem<PhysicsWorld>(); }
+
+void PhysicsWorld::OnFixedStep(float dt) { _impl->Step(dt); }
+
+void PhysicsWorld::SyncTransforms() { _impl->SyncAll(); }
+
+size_t PhysicsWorld::colliderCount() const { return _impl->proxies.size(); }
+size_t PhysicsWorld::touchingPairCount() const { return _impl->pairs.size(); }
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    _gravity = g;
+    _impl->world->setGravity(ToBt(g));
+    for (auto& r : _impl->bodies) {
+        if (r->body) r->body->setGravity(r->rb->useGravity() ? ToBt(g) : btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layers must be 0..31 (got {} and {})", a, b);
+        return;
+    }
+    if (ignore) {
+        _layerMatrix[a] &= ~(1u << b);
+        _layerMatrix[b] &= ~(1u << a);
+    } else {
+        _layerMatrix[a] |= 1u << b;
+        _layerMatrix[b] |= 1u << a;
+    }
+    // Existing pairs of those layers are re-filtered.
+    for (auto& p : _impl->proxies) {
+        if (p->layer == a || p->layer == b) _impl->ApplyFlags(*p);
+    }
+    for (auto& r : _impl->bodies) {
+        if (r->layer == a || r->layer == b) r->dirty = true;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !((_layerMatrix[a] >> b) & 1u);
+}
+
+unsigned PhysicsWorld::LayerCollisionMask(int layer) const { return _layerMatrix[layer & 31]; }
+
+int PhysicsWorld::NameToLayer(std::string_view name) const {
+    for (int i = 0; i < 32; ++i) {
+        if (!_layerNames[i].empty() && _layerNames[i] == name) return i;
+    }
+    return -1;
+}
+
+std::string PhysicsWorld::LayerToName(int layer) const { return (layer < 0 || layer > 31) ? "" : _layerNames[layer]; }
+
+void PhysicsWorld::SetLayerName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) _layerNames[layer] = std::move(name);
+}
+
+void PhysicsWorld::OnSceneLoaded(Scene& scene) {
+    const auto& settings = scene.settings();
+    if (!settings.is_object() || !settings.contains("physics")) return;
+    const auto& phys = settings["physics"];
+    try {
+        if (phys.contains("gravity")) {
+            const auto& g = phys["gravity"];
+            SetGravity({g.at(0).get<float>(), g.at(1).get<float>(), g.at(2).get<float>()});
+        }
+        if (phys.contains("layers")) {
+            for (const auto& [name, index] : phys["layers"].items()) {
+                const int layer = index.get<int>();
+                if (layer < 0 || layer > 31) {
+                    Log::Error("Scene '{}': physics layer '{}' must be 0..31 (got {})", scene.name(), name, layer);
+                    continue;
+                }
+                SetLayerName(layer, name);
+            }
+        }
+        if (phys.contains("ignoreLayerCollisions")) {
+            for (const auto& pair : phys["ignoreLayerCollisions"]) {
+                IgnoreLayerCollision(pair.at(0).get<int>(), pair.at(1).get<int>(), true);
+            }
+        }
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error("Scene '{}': bad physics settings: {}", scene.name(), e.what());
+    }
+}
+
+void PhysicsWorld::OnSceneUnloading(Scene& scene) {
+    // The scene's colliders go quietly: only the other scenes' objects hear that their contacts ended.
+    for (auto& p : _impl->proxies) {
+        if (p->collider->gameObject().scene() == &scene) p->quiet = true;
+    }
+    auto pairs = _impl->pairs;
+    std::erase_if(_impl->pairs, [](const PairState& s) { return s.a->quiet || s.b->quiet; });
+    for (const PairState& s : pairs) {
+        if ((s.a->quiet || s.b->quiet) && !(s.a->quiet && s.b->quiet)) _impl->SendExit(s);
+    }
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c._proxy) return;
+    auto p = std::make_unique<ColliderProxy>();
+    p->world = this;
+    p->collider = &c;
+    p->id = c.GetInstanceID();
+    p->serial = _impl->nextSerial++;
+    p->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    p->object.setUserIndex(kProxyTag);
+    p->object.setUserPointer(p.get());
+    p->trigger = c.isTrigger();
+    p->layer = c.gameObject().layer() & 31;
+    p->scale = c.transform().lossyScale();
+    p->version = c.transform().version();
+    c._proxy = p.get();
+    _impl->RebuildShape(*p);
+    _impl->ResolveAttachment(*p);
+    _impl->ApplyFlags(*p);
+    _impl->PlaceProxy(*p);
+    _impl->AddToWorld(*p);
+    _impl->proxies.push_back(std::move(p));
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    ColliderProxy* p = c._proxy;
+    if (!p) return;
+    Impl& m = *_impl;
+    // Its contacts end now: pull them out first, then tell the others.
+    std::vector<PairState> ended;
+    std::erase_if(m.pairs, [&](const PairState& s) {
+        if (s.a != p && s.b != p) return false;
+        ended.push_back(s);
+        return true;
+    });
+    if (p->body && p->body->_record) p->body->_record->dirty = true;
+    m.RemoveFromWorld(*p);
+    c._proxy = nullptr;
+    auto it = std::find_if(m.proxies.begin(), m.proxies.end(), [&](const auto& up) { return up.get() == p; });
+    std::unique_ptr<ColliderProxy> owned = std::move(*it);
+    m.proxies.erase(it);
+    // The collider is still alive here (OnDisable), so the exits can name it.
+    const bool quiet = p->quiet;
+    for (const PairState& s : ended) {
+        if (!quiet) m.SendExit(s);
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    if (rb._record) return;
+    auto r = std::make_unique<BodyRecord>();
+    r->rb = &rb;
+    r->layer = rb.gameObject().layer();
+    rb._record = r.get();
+    _impl->bodies.push_back(std::move(r));
+    _impl->attachDirty = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    BodyRecord* r = rb._record;
+    if (!r) return;
+    if (r->body) {
+        rb._velocity = ToGlm(r->body->getLinearVelocity());
+        rb._angularVelocity = ToGlm(r->body->getAngularVelocity());
+        if (r->body->isInWorld()) _impl->world->removeRigidBody(r->body.get());
+    }
+    rb._record = nullptr;
+    std::erase_if(_impl->bodies, [&](const auto& up) { return up.get() == r; });
+    for (auto& p : _impl->proxies) {
+        if (p->body == &rb) {
+            p->body = nullptr;
+            p->dynamicPart = false;
+            _impl->ApplyFlags(*p);
+        }
+    }
+    _impl->attachDirty = true;
+}
+
+void PhysicsWorld::OnBodySettingsChanged(Rigidbody& rb) {
+    if (!rb._record) return;
+    rb._record->dirty = true;
+    _impl->attachDirty = true;  // kinematic switches change how its colliders pair up
+}
+
+}  // namespace Engine
