@@ -1,0 +1,94 @@
+#pragma once
+// A hanging rope (the fuel hoses): N segments of Verlet points between two attachment objects,
+// pulled by gravity, kept at their length by distance constraints, resting on the ground plane
+// and pushed out of rope colliders. The points, start to end, are what the renderer draws.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/behaviour.h"
+
+namespace Engine {
+
+class ComponentRegistry;
+class Transform;
+
+class Rope : public Behaviour {
+public:
+    void SetEnds(Transform* start, Transform* end);
+    Transform* start() const { return _start ? &_start->transform() : nullptr; }
+    Transform* end() const { return _end ? &_end->transform() : nullptr; }
+
+    // Length of the polyline now (stretched or slack).
+    float Length() const;
+    // The length the constraints hold: the tuned length times the stretching scale.
+    float restLength() const { return _length * _stretchingScale; }
+    float length() const { return _length; }
+    void SetLength(float length);
+    float stretchingScale() const { return _stretchingScale; }
+    void SetStretchingScale(float scale);
+    int segments() const { return _segments; }
+    void SetSegments(int segments);
+    float stiffness() const { return _stiffness; }
+    void SetStiffness(float stiffness);
+
+    // Lays the points in a straight line between the ends, at rest.
+    void ResetParticles();
+    const std::vector<glm::vec3>& Points() const { return _points; }
+    // True while the rope has both ends and is being simulated.
+    bool isSimulated() const;
+
+    // One physics step (the rope world calls it on the fixed step).
+    void Simulate(float dt);
+    // Puts the end points on their attachments (the world calls it after the late update).
+    void PinEnds();
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void EnsurePoints();
+    void SolveCollisions(glm::vec3& p) const;
+
+    Ref<GameObject> _start;
+    Ref<GameObject> _end;
+    int _segments = 16;
+    float _length = 0;  // 0: the distance between the ends when first simulated
+    float _stretchingScale = 1;
+    float _stiffness = 1;
+    int _iterations = 30;
+    glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
+    float _damping = 0.02f;
+    bool _collideWithGround = true;
+    float _groundHeight = 0;
+    float _radius = 0.05f;
+
+    std::vector<glm::vec3> _points, _previous;
+};
+
+enum class RopeColliderShape { Sphere = 0, Box = 1 };
+
+// A solid the ropes lie over (a car body near the pump).
+class RopeCollider : public Behaviour {
+public:
+    RopeColliderShape shape() const { return _shape; }
+    void SetSphere(float radius, glm::vec3 center = glm::vec3(0.0f));
+    void SetBox(glm::vec3 size, glm::vec3 center = glm::vec3(0.0f));
+    // Moves a point that lies inside (grown by margin) to the surface; false when it was outside.
+    bool PushOut(glm::vec3& worldPoint, float margin) const;
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    RopeColliderShape _shape = RopeColliderShape::Sphere;
+    float _radius = 0.5f;
+    glm::vec3 _size{1.0f};
+    glm::vec3 _center{0.0f};
+};
+
+void RegisterEngineRopeComponents(ComponentRegistry& registry);
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+// The hose rope: it holds its length, its ends stay on their attachments, it rests on the ground
+// and lies over rope colliders.
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/rope/rope.h"
+
+namespace {
+
+using Engine::Rope;
+
+struct World {
+    Engine::Runtime rt;
+    Engine::GameObject* a = nullptr;
+    Engine::GameObject* b = nullptr;
+    Rope* MakeRope(glm::vec3 from, glm::vec3 to, float length, int segments = 16) {
+        a = Engine::GameObject::Create("Nozzle");
+        b = Engine::GameObject::Create("Tank");
+        a->transform().SetPosition(from);
+        b->transform().SetPosition(to);
+        auto* rope = Engine::GameObject::Create("Hose")->AddComponent<Rope>();
+        rope->SetSegments(segments);
+        rope->SetLength(length);
+        rope->SetEnds(&a->transform(), &b->transform());
+        return rope;
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) rt.Step(1.0f / 60.0f);
+    }
+};
+
+void ExpectEndsAttached(const World& w, const Rope& rope) {
+    ASSERT_EQ(rope.Points().size(), static_cast<size_t>(rope.segments()) + 1);
+    EXPECT_EQ(rope.Points().front(), w.a->transform().position());
+    EXPECT_EQ(rope.Points().back(), w.b->transform().position());
+}
+
+TEST(Rope, HangsAtItsLengthWithItsEndsAttached) {
+    World w;
+    Rope* rope = w.MakeRope({0, 3, 0}, {3, 3, 0}, 5);
+    w.Run(4);
+    EXPECT_NEAR(rope->Length(), 5, 5 * 0.02f);
+    ExpectEndsAttached(w, *rope);
+    EXPECT_LT(rope->Points()[8].y, 2);  // the middle sags under gravity
+    EXPECT_TRUE(rope->isSimulated());
+
+    // Carried around: the end follows the hand, the length holds.
+    for (int i = 0; i < 120; ++i) {
+        w.b->transform().SetPosition({3 + i * 0.01f, 3, i * 0.01f});
+        w.rt.Step(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(rope->Length(), 5, 5 * 0.02f);
+    ExpectEndsAttached(w, *rope);
+}
+
+TEST(Rope, RestsOnTheGroundAndOverColliders) {
+    World w;
+    Rope* rope = w.MakeRope({0, 1, 0}, {2, 1, 0}, 8);
+    auto* car = Engine::GameObject::Create("Car");
+    car->transform().SetPosition({1, 0, 0});
+    car->AddComponent<Engine::RopeCollider>()->SetSphere(0.6f);
+    w.Run(4);
+    int onGround = 0;
+    for (const glm::vec3& p : rope->Points()) {
+        EXPECT_GE(p.y, 0.05f - 1e-4f);
+        EXPECT_GE(glm::length(p - car->transform().position()), 0.6f + 0.05f - 1e-3f);
+        if (p.y < 0.06f) ++onGround;
+    }
+    EXPECT_GT(onGround, 2);
+    EXPECT_NEAR(rope->Length(), 8, 8 * 0.02f);
+}
+
+TEST(Rope, StretchingScaleAndReset) {
+    World w;
+    Rope* rope = w.MakeRope({0, 5, 0}, {2, 5, 0}, 3);
+    rope->SetStretchingScale(1.5f);
+    EXPECT_FLOAT_EQ(rope->restLength(), 4.5f);
+    w.Run(3);
+    EXPECT_NEAR(rope->Length(), 4.5f, 4.5f * 0.02f);
+    rope->ResetParticles();
+    EXPECT_NEAR(rope->Length(), 2, 1e-5f);  // a straight line between the ends
+    for (const glm::vec3& p : rope->Points()) EXPECT_FLOAT_EQ(p.y, 5);
+}
+
+}  // namespace
