@@ -84,19 +84,25 @@ void BuildWall(Builder& b, float y0, float r0, float y1, float r1, int sides) {
 // its centre lifted by yOffset (capsule halves).
 void BuildSphereBand(Builder& b, float r, float lat0, float lat1, int rings, float yOffset, int sides) {
     std::vector<std::vector<std::uint32_t>> grid;
+    std::vector<bool> pole;
     for (int j = 0; j <= rings; ++j) {
         const float lat = lat0 + (lat1 - lat0) * static_cast<float>(j) / static_cast<float>(rings);
+        const bool atPole = std::abs(std::abs(lat) - glm::half_pi<float>()) < 1e-5f;
+        // Exactly on the axis at the poles, so no sliver triangles point the wrong way.
+        const float c = atPole ? 0.0f : std::cos(lat), sn = atPole ? (lat > 0 ? 1.0f : -1.0f) : std::sin(lat);
         std::vector<std::uint32_t> row;
         for (int i = 0; i <= sides; ++i) {
             const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
-            const glm::vec3 n = Around(a) * std::cos(lat) + glm::vec3(0, std::sin(lat), 0);
+            const glm::vec3 n = Around(a) * c + glm::vec3(0, sn, 0);
             row.push_back(b.Vertex(n * r + glm::vec3(0, yOffset, 0), n));
         }
         grid.push_back(std::move(row));
+        pole.push_back(atPole);
     }
     for (size_t j = 0; j + 1 < grid.size(); ++j) {
         for (size_t i = 0; i < static_cast<size_t>(sides); ++i) {
-            b.Quad(grid[j][i], grid[j + 1][i], grid[j + 1][i + 1], grid[j][i + 1]);
+            if (!pole[j + 1]) b.Triangle(grid[j][i], grid[j + 1][i], grid[j + 1][i + 1]);
+            if (!pole[j]) b.Triangle(grid[j][i], grid[j + 1][i + 1], grid[j][i + 1]);
         }
     }
 }

@@ -1,0 +1,171 @@
+// What a frame would draw: the render test scene through its camera, and the rules for what is
+// left out, sorted and shadowed.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/graphics_components.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/model.h"
+#include "engine/graphics/render_frame.h"
+#include "engine/graphics/screen.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/text_mesh.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Model;
+
+Model* MakeBox(const std::string& name, glm::vec3 position, glm::vec4 color = glm::vec4(1)) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetPosition(position);
+    auto* m = go->AddComponent<Model>();
+    Engine::ModelPart p;
+    p.material.color = color;
+    m->parts().push_back(p);
+    return m;
+}
+
+Engine::Camera* MakeCamera() {
+    auto* go = GameObject::Create("Cam");
+    go->transform().SetPosition({0, 10, -10});
+    go->transform().SetEulerAngles({45, 0, 0});
+    return go->AddComponent<Engine::Camera>();
+}
+
+TEST(RenderFrame, TheRenderTestSceneShowsItsModelsTextsHoseAndShadowsInView) {
+    Engine::RuntimeOptions o;
+    o.assetsDir = FORECOURT_TEST_ASSETS;
+    Engine::Runtime rt(o);
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Screen::SetResolution(540, 960);
+    ASSERT_TRUE(rt.scenes().LoadScene("render_test"));
+    rt.Step(1.0f / 60);
+    EXPECT_TRUE(rt.scenes().lastErrors().empty());
+    Engine::Camera* cam = Engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->name(), "Main Camera");
+
+    const Engine::RenderFrame frame = Engine::BuildRenderFrame(*cam);
+    EXPECT_GT(frame.opaque.size(), 40u);
+    ASSERT_EQ(frame.tubes.size(), 1u);  // the hose
+    EXPECT_EQ(frame.sprites.size(), 3u);
+    std::vector<std::string> texts;
+    for (const auto& t : frame.texts) texts.push_back(t.text);
+    for (const char* expected : {"FORECOURT", "PUMP 1", "1.20$", "1.20", "1.35"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+    }
+    // Two cars, the player, the money pile, the coin and two trees cast blob shadows.
+    EXPECT_EQ(frame.shadows.size(), 7u);
+    // The tank's glass shell is see-through and drawn after everything solid.
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    EXPECT_NEAR(frame.transparent[0].color.a, 0.35f, 1e-5f);
+
+    // The camera frames the station: every important object is on screen and in front.
+    for (const char* name : {"Pump_1", "Pump_2", "Car_1", "GasTank", "Player", "MoneyPile", "Shop", "PriceBoard"}) {
+        GameObject* obj = GameObject::Find(name);
+        ASSERT_NE(obj, nullptr) << name;
+        const glm::vec3 s = cam->WorldToScreenPoint(obj->transform().position());
+        EXPECT_GT(s.z, cam->nearClipPlane()) << name;
+        EXPECT_TRUE(s.x > 0 && s.x < 540 && s.y > 0 && s.y < 960) << name << " at " << s.x << ", " << s.y;
+    }
+}
+
+TEST(RenderFrame, DisabledInactiveEmptyAndBrokenThingsAreLeftOut) {
+    Engine::Runtime rt;
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Camera* cam = MakeCamera();
+    Model* shown = MakeBox("Shown", {0, 0, 0});
+    Model* disabled = MakeBox("Disabled", {1, 0, 0});
+    Model* inactive = MakeBox("Inactive", {2, 0, 0});
+    Model* invisible = MakeBox("Invisible", {3, 0, 0}, {1, 1, 1, 0});
+    Model* broken = MakeBox("Broken", {4, 0, 0});
+    Model* empty = MakeBox("Empty", {5, 0, 0});
+    disabled->SetEnabled(false);
+    inactive->gameObject().SetActive(false);
+    broken->transform().SetPosition({std::nanf(""), 0, 0});
+    empty->parts()[0].material.fillProperty = "_level";
+    empty->parts()[0].material.SetFloat("_level", 0);
+    auto* text = GameObject::Create("Blank")->AddComponent<Engine::TextMesh>();  // no text: nothing to draw
+    auto* line = GameObject::Create("Short")->AddComponent<Engine::LineRenderer>();
+    line->SetPositions({{0, 0, 0}});  // one point: no tube
+
+    Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+    ASSERT_EQ(f.opaque.size(), 1u);
+    EXPECT_EQ(glm::vec3(f.opaque[0].model[3]), shown->transform().position());
+    EXPECT_TRUE(f.texts.empty());
+    EXPECT_TRUE(f.tubes.empty());
+
+    disabled->SetEnabled(true);
+    inactive->gameObject().SetActive(true);
+    text->SetText("Open");
+    line->SetPositions({{0, 0, 0}, {0, 0, 3}});
+    Engine::DestroyImmediate(&shown->gameObject());
+    f = Engine::BuildRenderFrame(*cam);
+    EXPECT_EQ(f.opaque.size(), 2u);
+    EXPECT_EQ(f.texts.size(), 1u);
+    EXPECT_EQ(f.tubes.size(), 1u);
+    (void)invisible;
+}
+
+TEST(RenderFrame, SeeThroughThingsAreSortedFarToNear) {
+    Engine::Runtime rt;
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Camera* cam = MakeCamera();  // at z = -10 looking along +Z
+    MakeBox("Near", {0, 0, 0}, {1, 0, 0, 0.5f});
+    MakeBox("Far", {0, 0, 20}, {0, 1, 0, 0.5f});
+    MakeBox("Middle", {0, 0, 8}, {0, 0, 1, 0.5f});
+    for (const glm::vec3 p : {glm::vec3(0, 1, 1), glm::vec3(0, 1, 30)}) {
+        auto* s = GameObject::Create("Puff");
+        s->transform().SetPosition(p);
+        s->AddComponent<Engine::SpriteRenderer>();
+    }
+    const Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+    ASSERT_EQ(f.transparent.size(), 3u);
+    EXPECT_EQ(f.transparent[0].color.g, 1.0f);  // far
+    EXPECT_EQ(f.transparent[1].color.b, 1.0f);  // middle
+    EXPECT_EQ(f.transparent[2].color.r, 1.0f);  // near
+    ASSERT_EQ(f.sprites.size(), 2u);
+    EXPECT_GT(f.sprites[0].distance, f.sprites[1].distance);
+    // Billboards face the camera: their axes are the camera's.
+    EXPECT_NEAR(glm::dot(glm::normalize(f.sprites[0].right), cam->transform().right()), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(glm::normalize(f.sprites[0].up), cam->transform().up()), 1.0f, 1e-5f);
+}
+
+TEST(RenderFrame, BlobShadowsSitOnTheGroundUnderTheObjectAndFadeWithHeight) {
+    Engine::Runtime rt;
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Camera* cam = MakeCamera();
+    Model* car = MakeBox("Car", {3, 0.5f, 4});
+    car->parts()[0].scale = {2, 1, 4};  // footprint 1 × 2 half-extents
+    car->SetBlobShadow(true);
+
+    struct Case {
+        float height;
+        bool shadow;
+    } cases[] = {{0.5f, true}, {3, true}, {40, false}, {-1, false}};
+    float lastAlpha = 2;
+    for (const Case& c : cases) {
+        car->transform().SetPosition({3, c.height, 4});
+        const Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+        ASSERT_EQ(f.shadows.size(), c.shadow ? 1u : 0u) << c.height;
+        if (!c.shadow) continue;
+        const Engine::ShadowItem& s = f.shadows[0];
+        EXPECT_EQ(s.center, glm::vec3(3, 0, 4)) << c.height;
+        EXPECT_GE(s.radius, 2.0f) << c.height;  // at least the larger half-extent
+        EXPECT_LT(s.alpha, lastAlpha) << c.height;
+        lastAlpha = s.alpha;
+    }
+    car->SetShadowRadius(0.75f);
+    car->transform().SetPosition({3, 0, 4});
+    EXPECT_FLOAT_EQ(Engine::BuildRenderFrame(*cam).shadows.at(0).radius, 0.75f);
+}
+
+}  // namespace
