@@ -1,0 +1,81 @@
+#pragma once
+// The game's one full-screen touch surface: an invisible element behind the buttons that takes
+// every press no button took. It publishes the touch state (IsTouching, drag measurements) and
+// raises touch down/up, first tap, tap and swipe records on the event bus.
+#include <glm/glm.hpp>
+
+#include "engine/core/callback_list.h"
+#include "engine/ui/pointer_events.h"
+#include "library/utils/control_events.h"
+#include "library/utils/singleton.h"
+
+namespace PebblewickGames::Library::Control {
+
+class TouchUIController : public Utils::Singleton<TouchUIController>,
+                          public Engine::IPointerDownHandler,
+                          public Engine::IPointerUpHandler,
+                          public Engine::IPointerEnterHandler,
+                          public Engine::IPointerExitHandler {
+public:
+    // Tunables.
+    float MinimalSwipeLength = 50;            // pixels: a release farther than this is a swipe
+    float MaximumPressLength = 10;            // pixels: a release nearer than this is a tap
+    float MaximumInputNormalizedLength = 500; // drag length that is full scale in InputNormalized
+    float MinimumSwipeLengthToMove = 0.5f;    // horizontal drag above which HasMovedHorizontally()
+    Engine::CallbackList<TouchSwipeEvent> ZoneSwiped;
+    Engine::CallbackList<> ZonePressed;
+    Engine::CallbackList<> ZoneTapped;
+    bool MouseMode = false;  // false: entering the surface presses it, leaving releases it
+
+    bool IsTouching() const { return _isTouching; }
+    glm::vec2 InputDelta() const { return _inputDelta; }
+    glm::vec2 InputAxis() const { return _inputAxis; }
+    glm::vec2 InputNormalized() const { return _inputNormalized; }
+
+    // The current screen position of the finger that pressed the surface.
+    glm::vec2 GetTouchPosition() const;
+    bool HasMovedHorizontally() const;
+    // Ends the current touch at once, exactly as a release at the current position would.
+    virtual void ResetTouch();
+    virtual SwipeDirections AngleToSwipeDirection(float angle) const;
+
+    void OnPointerDown(Engine::PointerEventData& e) override;
+    void OnPointerUp(Engine::PointerEventData& e) override;
+    void OnPointerEnter(Engine::PointerEventData& e) override;
+    void OnPointerExit(Engine::PointerEventData& e) override;
+
+    void Fields(Engine::FieldVisitor& v) override;
+    void Methods(Engine::MethodVisitor& m) override;
+
+protected:
+    void Update() override;
+    virtual void Swipe();
+    virtual void Press();
+    virtual void FirstTouch();
+    virtual void TouchDown(const Engine::PointerEventData& e);
+    virtual void Release();
+
+private:
+    void Track(const Engine::PointerEventData& e);
+
+    bool _isTouching = false;
+    glm::vec2 _inputDelta{0.0f};
+    glm::vec2 _inputAxis{0.0f};
+    glm::vec2 _inputNormalized{0.0f};
+    float _angle = 0;
+    float _length = 0;
+    glm::vec2 _firstTouchPosition{0.0f};
+    glm::vec2 _destination{0.0f};
+    glm::vec2 _deltaSwipe{0.0f};
+    glm::vec2 _previousTouchPosition{0.0f};
+    SwipeDirections _swipeDirection = SwipeDirections::Right;
+    int _pointerId = -1;
+    glm::vec2 _lastPointerPosition{0.0f};
+};
+
+}  // namespace PebblewickGames::Library::Control
+
+namespace PebblewickGames::Library::Utils {
+// Game code knows the surface under the utilities' namespace too.
+using TouchUIController = Control::TouchUIController;
+}  // namespace PebblewickGames::Library::Utils
