@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "library/utils/derived_poolables.h"
 #include "library/utils/level_shared_manager.h"
+#include "library/utils/notifiers.h"
 #include "library/utils/object_pool.h"
 #include "library/utils/poolable_object.h"
 #include "library/utils/scene_event_listener.h"
@@ -19,6 +20,10 @@ void RegisterLibraryUtilsComponents(Engine::ComponentRegistry& registry) {
     registry.Add<ObjectPool>("ObjectPool");
     registry.Add<SimpleObjectPooler>("SimpleObjectPooler");
     registry.Add<LevelSharedManager>("LevelSharedManager");
+    registry.Add<AnimationNotifier>("AnimationNotifier");
+    registry.Add<ParticleSystemCallback>("ParticleSystemCallback");
+    registry.Add<FastestExecutable>("FastestExecutable");
+    registry.Add<SlowestExecutable>("SlowestExecutable");
 }
 
 }  // namespace PebblewickGames::Library::Utils
