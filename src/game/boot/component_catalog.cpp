@@ -2,6 +2,8 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/graphics/graphics_components.h"
+#include "engine/ui/engine_ui_components.h"
+#include "library/control/library_control_components.h"
 #include "library/utils/library_utils_components.h"
 
 namespace PebblewickGames::Game::Boot {
@@ -10,6 +12,8 @@ namespace PebblewickGames::Game::Boot {
 void RegisterAllComponents(Engine::ComponentRegistry& registry) {
     PebblewickGames::Library::Utils::RegisterLibraryUtilsComponents(registry);
     Engine::RegisterGraphicsComponents(registry);
+    Engine::RegisterEngineUiComponents(registry);
+    PebblewickGames::Library::Control::RegisterLibraryControlComponents(registry);
 }
 
 }  // namespace PebblewickGames::Game::Boot
