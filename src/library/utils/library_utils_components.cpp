@@ -1,6 +1,7 @@
 #include "library/utils/library_utils_components.h"
 
 #include "engine/core/component_registry.h"
+#include "library/utils/contact_notifiers.h"
 #include "library/utils/derived_poolables.h"
 #include "library/utils/level_shared_manager.h"
 #include "library/utils/notifiers.h"
@@ -20,6 +21,8 @@ void RegisterLibraryUtilsComponents(Engine::ComponentRegistry& registry) {
     registry.Add<ObjectPool>("ObjectPool");
     registry.Add<SimpleObjectPooler>("SimpleObjectPooler");
     registry.Add<LevelSharedManager>("LevelSharedManager");
+    registry.Add<TriggerNotifier>("TriggerNotifier");
+    registry.Add<CollisionNotifier>("CollisionNotifier");
     registry.Add<AnimationNotifier>("AnimationNotifier");
     registry.Add<ParticleSystemCallback>("ParticleSystemCallback");
     registry.Add<FastestExecutable>("FastestExecutable");
