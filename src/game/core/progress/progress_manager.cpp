@@ -161,7 +161,9 @@ void ProgressManager::SavePlayerDataIfQueued(bool checkTime) {
     WritePlayerData();
 }
 
-void ProgressManager::Update() { SavePlayerDataIfQueued(true); }
+void ProgressManager::Update() {
+    if (_enabled) SavePlayerDataIfQueued(true);
+}
 
 // A phone may kill a paused or background app without another frame: what is wanted is written now.
 void ProgressManager::OnApplicationPause(bool paused) {
@@ -172,7 +174,9 @@ void ProgressManager::OnApplicationQuit() {
     if (_enabled) SavePlayerDataIfQueued(false);
 }
 
+// A copy that did not become the singleton (it is about to remove itself) must not touch progress.
 void ProgressManager::OnEnable() {
+    if (!_enabled) return;
     Utils::EventRegister::EventStartListening<LevelEvent>(this);
     Utils::EventRegister::EventStartListening<UpgradeEvent>(this);
     Utils::EventRegister::EventStartListening<PickableItemEvent>(this);
