@@ -5,6 +5,7 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/model.h"
+#include "engine/graphics/rope_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/text_mesh.h"
 
@@ -17,6 +18,7 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
     registry.Add<SpriteRenderer>("SpriteRenderer");
     registry.Add<TextMesh>("TextMesh");
     registry.Add<LineRenderer>("LineRenderer");
+    registry.Add<RopeRenderer>("RopeRenderer");
 }
 
 }  // namespace Engine

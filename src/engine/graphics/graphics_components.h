@@ -2,6 +2,6 @@
 namespace Engine {
 class ComponentRegistry;
 
-// Camera, Light, Model, SpriteRenderer, TextMesh, LineRenderer.
+// Camera, Light, Model, SpriteRenderer, TextMesh, LineRenderer, RopeRenderer.
 void RegisterGraphicsComponents(ComponentRegistry& registry);
 }  // namespace Engine

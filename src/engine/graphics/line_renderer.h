@@ -23,7 +23,7 @@ public:
     int sides() const { return _sides; }
 
     // The points in world space.
-    std::vector<glm::vec3> WorldPositions() const;
+    virtual std::vector<glm::vec3> WorldPositions() const;
 
     std::vector<Material*> materials() override { return {&_material}; }
     void Fields(FieldVisitor& v) override;

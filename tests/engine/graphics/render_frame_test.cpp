@@ -14,9 +14,11 @@
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/model.h"
 #include "engine/graphics/render_frame.h"
+#include "engine/graphics/rope_renderer.h"
 #include "engine/graphics/screen.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/text_mesh.h"
+#include "engine/rope/rope.h"
 
 namespace {
 
@@ -166,6 +168,45 @@ TEST(RenderFrame, BlobShadowsSitOnTheGroundUnderTheObjectAndFadeWithHeight) {
     car->SetShadowRadius(0.75f);
     car->transform().SetPosition({3, 0, 4});
     EXPECT_FLOAT_EQ(Engine::BuildRenderFrame(*cam).shadows.at(0).radius, 0.75f);
+}
+
+TEST(RenderFrame, AHoseIsATubeAlongItsRopeAsTheRopeHangsThisFrame) {
+    Engine::Runtime rt;
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::RegisterEngineRopeComponents(rt.registry());
+    Engine::Camera* cam = MakeCamera();
+    auto* tank = GameObject::Create("TankOutlet");
+    tank->transform().SetPosition({0, 1, 0});
+    auto* pump = GameObject::Create("PumpNozzle");
+    pump->transform().SetPosition({4, 1, 0});
+    auto* hose = GameObject::Create("Hose");
+    auto* rope = hose->AddComponent<Engine::Rope>();
+    rope->SetLength(6);  // slack: it sags between the ends
+    rope->SetEnds(&tank->transform(), &pump->transform());
+    auto* tube = hose->AddComponent<Engine::RopeRenderer>();
+    tube->SetWidth(0.2f);
+    for (int i = 0; i < 90; ++i) rt.Step(1.0f / 60);
+
+    const auto& points = rope->Points();
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_LT(points[points.size() / 2].y, 0.5f);  // the middle hangs well below the ends
+    Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+    ASSERT_EQ(f.tubes.size(), 1u);
+    float lowest = 1e9f;
+    for (const auto& v : f.tubes[0].mesh.vertices) lowest = std::min(lowest, v.position.y);
+    float lowestPoint = 1e9f;
+    for (const auto& p : points) lowestPoint = std::min(lowestPoint, p.y);
+    EXPECT_NEAR(lowest, lowestPoint - 0.1f, 0.02f);  // the tube's underside, half its width below the rope
+
+    // Moving an end moves the tube in the same frame's drawing.
+    pump->transform().SetPosition({4, 3, 2});
+    rt.Step(1.0f / 60);
+    f = Engine::BuildRenderFrame(*cam);
+    ASSERT_EQ(f.tubes.size(), 1u);
+    EXPECT_EQ(rope->Points().back(), glm::vec3(4, 3, 2));
+
+    tube->SetEnabled(false);  // the hose hidden while it is reset
+    EXPECT_TRUE(Engine::BuildRenderFrame(*cam).tubes.empty());
 }
 
 }  // namespace
