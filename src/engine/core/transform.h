@@ -8,11 +8,15 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/object.h"
+
 namespace Engine {
 
 class GameObject;
 
-class Transform {
+// An Object of its own so that Ref<Transform> fields work like any other reference; it dies with its
+// GameObject.
+class Transform : public Object {
 public:
     explicit Transform(GameObject& owner) : _gameObject(&owner) {}
     Transform(const Transform&) = delete;
