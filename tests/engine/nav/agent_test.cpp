@@ -1,0 +1,220 @@
+// Agents walking the yard: around obstacles to their destination, stopping within their stopping
+// distance, keeping apart from each other, and the agent controls game code uses.
+#include <algorithm>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "nav_test_support.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace NavTesting;
+using Engine::NavMeshAgent;
+
+enum class WallKind { Obstacle, StaticCollider };
+
+class AroundAWall : public ::testing::TestWithParam<WallKind> {};
+
+// A 6 m wide, 1 m deep wall across the straight line from (0, 0, -5) to (0, 0, 5).
+TEST_P(AroundAWall, WalksAroundToItsDestination) {
+    Yard yard;
+    auto* wall = Engine::GameObject::Create("Wall");
+    wall->transform().SetPosition({0, 1, 0});
+    if (GetParam() == WallKind::Obstacle) {
+        wall->AddComponent<Engine::NavMeshObstacle>()->size = {6, 2, 1};
+    } else {
+        wall->AddComponent<Engine::BoxCollider>()->SetSize({6, 2, 1});
+    }
+    yard.Frame();  // the mesh is built with the wall in it
+    NavMeshAgent* agent = yard.Agent("Walker", {0, 0, -5});
+    agent->stoppingDistance = 0.5f;
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+
+    float firstRemaining = -1, previous = std::numeric_limits<float>::infinity();
+    int increases = 0, frames = 0;
+    glm::vec3 last = agent->transform().position();
+    float walked = 0;
+    for (; frames < 60 * 20 && !Arrived(*agent); ++frames) {
+        yard.Frame();
+        const glm::vec3 p = agent->transform().position();
+        walked += Flat(p, last);
+        last = p;
+        ASSERT_FALSE(std::abs(p.x) < 3.0f && std::abs(p.z) < 0.5f) << "walked through the wall at frame " << frames;
+        if (agent->hasPath()) {
+            const float r = agent->remainingDistance();
+            if (firstRemaining < 0) firstRemaining = r;
+            increases += r > previous + 0.05f;
+            previous = r;
+        }
+    }
+    ASSERT_TRUE(Arrived(*agent)) << "not there after 20 s";
+    // Around the end of the wall (3 m out plus the radius) and back: well over the straight 10 m.
+    EXPECT_GT(firstRemaining, 12.0f);
+    EXPECT_LT(firstRemaining, 14.5f);
+    EXPECT_EQ(increases, 0) << "the remaining distance only falls";
+    EXPECT_LE(agent->remainingDistance(), 0.5f);
+    EXPECT_NEAR(Flat(agent->transform().position(), {0, 0, 5}), 0.5f, 0.1f);
+    EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_GT(walked, 11.5f);
+    // At 3.5 m/s the walk takes 13 m / 3.5 = about 4 s.
+    EXPECT_NEAR(frames / 60.0f, 4.0f, 1.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, AroundAWall, ::testing::Values(WallKind::Obstacle, WallKind::StaticCollider));
+
+TEST(NavMeshAgent, ZeroStoppingDistanceEndsExactlyOnTheDestination) {
+    Yard yard;
+    NavMeshAgent* agent = yard.Agent("Walker", {-4, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({4, 0, 2}));
+    EXPECT_TRUE(agent->pathPending() || agent->hasPath());
+    for (int i = 0; i < 60 * 10 && !Arrived(*agent); ++i) yard.Frame();
+    ASSERT_TRUE(Arrived(*agent));
+    EXPECT_NEAR(Flat(agent->transform().position(), {4, 0, 2}), 0.0f, 1e-3f);
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+    EXPECT_NEAR(agent->destination().x, 4.0f, 1e-3f);
+}
+
+struct CrossingCase {
+    const char* label;
+    glm::vec3 fromA, toA, fromB, toB;
+};
+
+class Crossing : public ::testing::TestWithParam<CrossingCase> {};
+
+TEST_P(Crossing, AgentsDoNotOverlap) {
+    const CrossingCase& tc = GetParam();
+    Yard yard;
+    NavMeshAgent* a = yard.Agent("A", tc.fromA);
+    NavMeshAgent* b = yard.Agent("B", tc.fromB);
+    a->stoppingDistance = b->stoppingDistance = 0.2f;
+    ASSERT_TRUE(a->SetDestination(tc.toA));
+    ASSERT_TRUE(b->SetDestination(tc.toB));
+    float closest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 60 * 15 && !(Arrived(*a) && Arrived(*b)); ++i) {
+        yard.Frame();
+        closest = std::min(closest, Flat(a->transform().position(), b->transform().position()));
+    }
+    EXPECT_TRUE(Arrived(*a)) << tc.label;
+    EXPECT_TRUE(Arrived(*b)) << tc.label;
+    // Two radii of 0.5: centres stay (almost) a metre apart.
+    EXPECT_GE(closest, 0.9f) << tc.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Crossing,
+                         ::testing::Values(CrossingCase{"head on", {-5, 0, 0}, {5, 0, 0}, {5, 0, 0.05f}, {-5, 0, 0.05f}},
+                                           CrossingCase{"at right angles", {-5, 0, 0}, {5, 0, 0}, {0, 0, -5}, {0, 0, 5}}));
+
+TEST(NavMeshAgent, ManyAgentsThroughAGapKeepApart) {
+    Yard yard;
+    auto* left = Engine::GameObject::Create("Left");
+    left->transform().SetPosition({-5.5f, 1, 0});
+    left->AddComponent<Engine::NavMeshObstacle>()->size = {9, 2, 1};
+    auto* right = Engine::GameObject::Create("Right");
+    right->transform().SetPosition({5.5f, 1, 0});
+    right->AddComponent<Engine::NavMeshObstacle>()->size = {9, 2, 1};
+    yard.Frame();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 6; ++i) {
+        const float x = -5.0f + 2.0f * i;
+        agents.push_back(yard.Agent("A", {x, 0, -6}, 0.4f));
+        agents.back()->stoppingDistance = 0.3f;
+        ASSERT_TRUE(agents.back()->SetDestination({x, 0, 6}));
+    }
+    float closest = std::numeric_limits<float>::infinity();
+    int arrived = 0;
+    for (int frame = 0; frame < 60 * 30 && arrived < 6; ++frame) {
+        yard.Frame();
+        arrived = 0;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            arrived += Arrived(*agents[i]);
+            for (size_t j = i + 1; j < agents.size(); ++j) {
+                closest = std::min(closest, Flat(agents[i]->transform().position(), agents[j]->transform().position()));
+            }
+        }
+    }
+    EXPECT_EQ(arrived, 6) << "all through the 2 m gap";
+    EXPECT_GE(closest, 0.8f * 0.9f);
+}
+
+TEST(NavMeshAgent, StoppedAgentHoldsItsPlaceAndGoesOnWhenReleased) {
+    Yard yard;
+    NavMeshAgent* agent = yard.Agent("Walker", {-4, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    for (int i = 0; i < 30; ++i) yard.Frame();
+    agent->SetIsStopped(true);
+    for (int i = 0; i < 60; ++i) yard.Frame();  // it brakes (8 m/s² from 3.5 m/s) within half a second
+    const glm::vec3 held = agent->transform().position();
+    for (int i = 0; i < 30; ++i) yard.Frame();
+    EXPECT_NEAR(Flat(agent->transform().position(), held), 0.0f, 1e-3f);
+    EXPECT_TRUE(agent->hasPath());
+    agent->SetIsStopped(false);
+    for (int i = 0; i < 60 * 5 && !Arrived(*agent); ++i) yard.Frame();
+    EXPECT_TRUE(Arrived(*agent));
+}
+
+TEST(NavMeshAgent, WarpMovesAndForgetsThePath) {
+    Yard yard;
+    NavMeshAgent* agent = yard.Agent("Walker", {-4, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    yard.Frame();
+    ASSERT_TRUE(agent->Warp({2, 0, 3}));
+    EXPECT_FALSE(agent->hasPath());
+    yard.Frame();
+    EXPECT_NEAR(Flat(agent->transform().position(), {2, 0, 3}), 0.0f, 1e-3f);
+    EXPECT_FALSE(agent->Warp({100, 0, 100})) << "off the mesh";
+    EXPECT_FALSE(agent->isOnNavMesh());
+    Testing::LogCapture log;
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "SetDestination"));
+}
+
+TEST(NavMeshAgent, MovingTheTransformPlacesTheAgentThere) {
+    Yard yard;
+    NavMeshAgent* agent = yard.Agent("Walker", {-4, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    yard.Frame();
+    agent->transform().SetPosition({0, 0, 4});  // a spawn point, as pools do
+    yard.Frame();
+    EXPECT_LT(Flat(agent->transform().position(), {0, 0, 4}), 0.2f);
+    for (int i = 0; i < 60 * 6 && !Arrived(*agent); ++i) yard.Frame();
+    EXPECT_TRUE(Arrived(*agent)) << "and it still goes where it was sent";
+}
+
+TEST(NavMeshAgent, DisabledAgentLeavesTheCrowdAndComesBack) {
+    Yard yard;
+    NavMeshAgent* a = yard.Agent("A", {0, 0, 0});
+    NavMeshAgent* b = yard.Agent("B", {-4, 0, 0});
+    a->SetEnabled(false);
+    EXPECT_FALSE(a->isOnNavMesh());
+    // B walks straight through where A stands: nobody to avoid.
+    ASSERT_TRUE(b->SetDestination({4, 0, 0}));
+    float maxOffLine = 0;
+    for (int i = 0; i < 60 * 5 && !Arrived(*b); ++i) {
+        yard.Frame();
+        maxOffLine = std::max(maxOffLine, std::abs(b->transform().position().z));
+    }
+    EXPECT_LT(maxOffLine, 0.05f);
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->isOnNavMesh());
+}
+
+TEST(NavMeshAgent, TurnsTowardsItsWalkAtItsAngularSpeed) {
+    Yard yard;
+    NavMeshAgent* agent = yard.Agent("Walker", {0, 0, 0});
+    agent->angularSpeed = 90;
+    ASSERT_TRUE(agent->SetDestination({-6, 0, 0}));  // facing +z, walking -x: a 90 degree turn
+    yard.Frame();
+    yard.Frame();
+    for (int i = 0; i < 30; ++i) yard.Frame();  // half a second: at most 45 degrees
+    const glm::vec3 f = agent->transform().forward();
+    const float turned = glm::degrees(std::acos(std::clamp(f.z, -1.0f, 1.0f)));
+    EXPECT_LE(turned, 50.0f);
+    EXPECT_GE(turned, 35.0f);
+    for (int i = 0; i < 60; ++i) yard.Frame();
+    EXPECT_NEAR(agent->transform().forward().x, -1.0f, 0.05f);
+}
+
+}  // namespace
