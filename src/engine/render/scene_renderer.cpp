@@ -206,12 +206,11 @@ void SceneRenderer::Render(int framebufferWidth, int framebufferHeight) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const std::vector<Camera*> cameras = Camera::allCameras();
-    const glm::vec4 sky = cameras.empty() ? Camera{}.backgroundColor() : cameras.front()->fogColor();
+    const RenderFrame defaults;  // no camera yet (a scene still loading): its plain sky
+    const glm::vec3 sky = cameras.empty() ? defaults.skyColor : glm::vec3(cameras.front()->fogColor());
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!_ready) return;
-    (void)framebufferWidth;
-    (void)framebufferHeight;
     for (const Camera* camera : cameras) Draw(BuildRenderFrame(*camera));
     glBindVertexArray(0);
     glUseProgram(0);

@@ -50,6 +50,8 @@ TEST(Model, TheCarPrefabIsABodyACabinAndFourWheels) {
         ++wheels;
     }
     EXPECT_EQ(wheels, 4);
+    // The prefab's template never wakes: only the instance's five models draw.
+    EXPECT_EQ(Engine::Renderer::ActiveRenderers().size(), 5u);
 
     // Paint recolours only the painted parts; the prefab itself keeps its colour.
     body->SetPaint(Palette("car_blue"));

@@ -11,6 +11,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/graphics_components.h"
+#include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/model.h"
 #include "engine/graphics/render_frame.h"
@@ -207,6 +208,29 @@ TEST(RenderFrame, AHoseIsATubeAlongItsRopeAsTheRopeHangsThisFrame) {
 
     tube->SetEnabled(false);  // the hose hidden while it is reset
     EXPECT_TRUE(Engine::BuildRenderFrame(*cam).tubes.empty());
+}
+
+TEST(RenderFrame, TheFirstEnabledLightLightsTheFrameElseADefaultSun) {
+    Engine::Runtime rt;
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Camera* cam = MakeCamera();
+    const Engine::RenderFrame unlit = Engine::BuildRenderFrame(*cam);
+    EXPECT_LT(unlit.light.direction.y, -0.5f);  // the default sun shines down
+    EXPECT_NEAR(glm::length(unlit.light.direction), 1.0f, 1e-5f);
+
+    auto* go = GameObject::Create("Sun");
+    go->transform().SetEulerAngles({90, 0, 0});  // straight down
+    auto* sun = go->AddComponent<Engine::Light>();
+    sun->SetColor({1, 0.5f, 0.25f, 1});
+    sun->SetIntensity(2);
+    Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+    EXPECT_NEAR(f.light.direction.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(f.light.color.r, 2.0f, 1e-5f);
+    EXPECT_NEAR(f.light.color.g, 1.0f, 1e-5f);
+
+    sun->SetEnabled(false);
+    f = Engine::BuildRenderFrame(*cam);
+    EXPECT_NEAR(f.light.direction.x, unlit.light.direction.x, 1e-6f);
 }
 
 }  // namespace
