@@ -2,6 +2,8 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/graphics/graphics_components.h"
+#include "engine/nav/nav_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/ui/engine_ui_components.h"
 #include "library/control/library_control_components.h"
 #include "library/utils/library_utils_components.h"
@@ -14,6 +16,8 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterGraphicsComponents(registry);
     Engine::RegisterEngineUiComponents(registry);
     PebblewickGames::Library::Control::RegisterLibraryControlComponents(registry);
+    Engine::RegisterEnginePhysicsComponents(registry);
+    Engine::RegisterEngineNavComponents(registry);
 }
 
 }  // namespace PebblewickGames::Game::Boot
