@@ -22,8 +22,8 @@ std::string Reference(const std::string& name) {
     return Engine::ReadWholeFile(std::string(FORECOURT_TEST_FIXTURES) + "/nrbf/" + name).value_or("");
 }
 
-struct Fixture : ::testing::Test {
-    Fixture() { Engine::Storage::Current().SetDataFolder(dir.path()); }
+struct SaveLoadManagerTest : ::testing::Test {
+    SaveLoadManagerTest() { Engine::Storage::Current().SetDataFolder(dir.path()); }
     fs::path Folder() const { return dir.path() / "PWData" / "Achievements"; }
     Testing::TempDir dir;
     Engine::Runtime rt;
@@ -33,7 +33,7 @@ SerializedAchievementManager Three() {
     return {{{"FirstSale", true, 1.0, false}, {"Collect1000", false, 250.5, false}, {"HireStaff", true, 3.0, true}}};
 }
 
-TEST_F(Fixture, TheAchievementFileIsTheDotNetFileByteForByte) {
+TEST_F(SaveLoadManagerTest, TheAchievementFileIsTheDotNetFileByteForByte) {
     ASSERT_TRUE(Three().Save("gas_station_1"));
     const fs::path file = Folder() / "gas_station_1.achievements";
     EXPECT_EQ(Engine::ReadWholeFile(file).value_or(""), Reference("achievements_three.nrbf"));
@@ -42,7 +42,7 @@ TEST_F(Fixture, TheAchievementFileIsTheDotNetFileByteForByte) {
               Reference("achievements_empty.nrbf"));
 }
 
-TEST_F(Fixture, TheDotNetFilesReadBack) {
+TEST_F(SaveLoadManagerTest, TheDotNetFilesReadBack) {
     fs::create_directories(Folder());
     ASSERT_TRUE(Engine::WriteFileAtomically(Folder() / "a.achievements", Reference("achievements_three.nrbf")));
     ASSERT_TRUE(Engine::WriteFileAtomically(Folder() / "b.achievements", Reference("achievements_unicode_long.nrbf")));
@@ -56,7 +56,7 @@ TEST_F(Fixture, TheDotNetFilesReadBack) {
     EXPECT_EQ(other->Achievements[1].ProgressCurrent, 1e300);
 }
 
-TEST_F(Fixture, LoadOfAMissingFileIsAbsentAndCreatesNothing) {
+TEST_F(SaveLoadManagerTest, LoadOfAMissingFileIsAbsentAndCreatesNothing) {
     EXPECT_FALSE(SerializedAchievementManager::Load("none"));
     EXPECT_FALSE(fs::exists(dir.path() / "PWData"));
     fs::create_directories(Folder());
@@ -64,7 +64,7 @@ TEST_F(Fixture, LoadOfAMissingFileIsAbsentAndCreatesNothing) {
     EXPECT_TRUE(fs::is_empty(Folder()));
 }
 
-TEST_F(Fixture, SaveReplacesTheWholeFileAndDeleteRemovesIt) {
+TEST_F(SaveLoadManagerTest, SaveReplacesTheWholeFileAndDeleteRemovesIt) {
     SerializedAchievementManager many;
     for (int i = 0; i < 50; ++i) many.Achievements.push_back({"A" + std::to_string(i), i % 2 == 0, i * 1.5, false});
     ASSERT_TRUE(many.Save("x"));
@@ -77,7 +77,7 @@ TEST_F(Fixture, SaveReplacesTheWholeFileAndDeleteRemovesIt) {
     EXPECT_FALSE(fs::exists(Folder() / "x.achievements"));
 }
 
-TEST_F(Fixture, NamesThatWouldLeaveTheirFolderAreRefused) {
+TEST_F(SaveLoadManagerTest, NamesThatWouldLeaveTheirFolderAreRefused) {
     const char* names[] = {"../../escape", "a/b", "/etc/x", "..\\up"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -95,7 +95,7 @@ TEST_F(Fixture, NamesThatWouldLeaveTheirFolderAreRefused) {
     EXPECT_EQ(files, 0);
 }
 
-TEST_F(Fixture, AnUnreadableFileIsMovedAsideAndTreatedAsAbsent) {
+TEST_F(SaveLoadManagerTest, AnUnreadableFileIsMovedAsideAndTreatedAsAbsent) {
     const std::string good = Reference("achievements_three.nrbf");
     const std::string cases[] = {good.substr(0, good.size() - 20), "garbage", std::string()};
     for (const auto& bytes : cases) {
@@ -116,7 +116,7 @@ TEST_F(Fixture, AnUnreadableFileIsMovedAsideAndTreatedAsAbsent) {
     }
 }
 
-TEST_F(Fixture, DeleteSaveFolderRemovesReadOnlyFilesAndSubFolders) {
+TEST_F(SaveLoadManagerTest, DeleteSaveFolderRemovesReadOnlyFilesAndSubFolders) {
     ASSERT_TRUE(Three().Save("x"));
     fs::create_directories(Folder() / "old" / "deeper");
     ASSERT_TRUE(Engine::WriteFileAtomically(Folder() / "old" / "deeper" / "y", "y"));

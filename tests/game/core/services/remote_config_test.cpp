@@ -1,0 +1,102 @@
+// Remote values read by game code, and structured values applied all or nothing.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "engine/services/remote_settings.h"
+#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_config_json.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace PebblewickGames::Game::Core;
+
+// A stand-in for the upgrade tables: several members, read member by member.
+struct Tables {
+    int Levels = 3;
+    float Cost = 100;
+    std::string Name = "scene";
+    template <class V>
+    void Map(V& v) {
+        v("Levels", Levels);
+        v("Cost", Cost);
+        v("Name", Name);
+    }
+};
+
+struct RemoteConfigTest : ::testing::Test {
+    void Remote(const std::string& json) {
+        auto source = std::make_unique<Engine::FileRemoteSettings>();
+        source->AddText(json, "test");
+        Engine::RemoteSettings::Current().SetSource(std::move(source));
+    }
+    Engine::Runtime rt;
+};
+
+TEST_F(RemoteConfigTest, ReadsGoThroughTheSwitch) {
+    Remote(R"({"A": 4, "B": 1.5, "C": false, "D": "x"})");
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt("A", 0), 4);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetFloat("B", 0), 1.5f);
+    EXPECT_FALSE(RemoteConfig::RemoteConfigGetBool("C", true));
+    EXPECT_EQ(RemoteConfig::RemoteConfigGet("D", ""), "x");
+    RemoteConfig::SetEnabled(false);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt("A", 9), 9);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGet("D", "scene"), "scene");
+}
+
+TEST_F(RemoteConfigTest, StructuredValuesApplyWholeOrNotAtAll) {
+    struct Case {
+        const char* remote;
+        int levels;
+        float cost;
+        const char* name;
+        bool warns;
+    };
+    const Case cases[] = {
+        {R"({"Upgrades": "{\"Levels\": 5}"})", 5, 100, "scene", false},              // members present overwrite
+        {R"({"Upgrades": {"Cost": 12.5, "Name": "remote"}})", 3, 12.5f, "remote", false},
+        {R"({"Upgrades": "{\"Levels\": 5, \"Cost\": \"cheap\"}"})", 3, 100, "scene", true},  // no half-apply
+        {R"({"Upgrades": "{\"Levels\": 5, "})", 3, 100, "scene", true},                // truncated
+        {R"({"Upgrades": ""})", 3, 100, "scene", false},                               // empty: as it was
+        {R"({})", 3, 100, "scene", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote);
+        Remote(c.remote);
+        Testing::LogCapture log;
+        Tables t;
+        RemoteConfigOverwrite("Upgrades", t);
+        EXPECT_EQ(t.Levels, c.levels);
+        EXPECT_EQ(t.Cost, c.cost);
+        EXPECT_EQ(t.Name, c.name);
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Warning, "\"Upgrades\" cannot be parsed"), c.warns) << log.Dump();
+    }
+}
+
+TEST_F(RemoteConfigTest, AnyParserCanBeAppliedAllOrNothing) {
+    Remote(R"({"Curve_AnimationCurve": "1,2,x"})");
+    std::vector<float> curve = {0, 1};
+    // A parser that fails half way through, after it has already changed its copy.
+    const auto parse = [](std::string_view text, std::vector<float>& into, std::string& error) {
+        into.clear();
+        for (char c : text) {
+            if (c == ',') continue;
+            if (c < '0' || c > '9') {
+                error = "not a number";
+                return false;
+            }
+            into.push_back(static_cast<float>(c - '0'));
+        }
+        return true;
+    };
+    EXPECT_FALSE(RemoteConfig::RemoteConfigApply<std::vector<float>>("Curve_AnimationCurve", curve, parse));
+    EXPECT_EQ(curve, (std::vector<float>{0, 1}));
+    Remote(R"({"Curve_AnimationCurve": "3,4"})");
+    EXPECT_TRUE(RemoteConfig::RemoteConfigApply<std::vector<float>>("Curve_AnimationCurve", curve, parse));
+    EXPECT_EQ(curve, (std::vector<float>{3, 4}));
+}
+
+}  // namespace
