@@ -9,9 +9,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "library/utils/bezier_utility.h"
+#include "engine/core/field_json.h"
 #include "library/utils/math_extension.h"
+#include "library/utils/min_max_value.h"
 #include "library/utils/path_space.h"
 #include "library/utils/pw_maths.h"
+#include "library/utils/scene_object_extension.h"
 #include "support/log_capture.h"
 
 namespace Utils = PebblewickGames::Library::Utils;
@@ -194,6 +197,42 @@ TEST(PathTransforms, LockFlattensAndEveryOperationRestores) {
     EXPECT_NEAR(t.position().y, 2, 1e-5f);
     EXPECT_NEAR(t.localScale().y, 3, 1e-5f);
     EXPECT_NEAR(t.eulerAngles().x, 30, 1e-3f);
+}
+
+TEST(MinMaxValue, IsASceneFieldWithMinThenMax) {
+    Utils::MinMaxValueGen<float> range(2, 5);
+    nlohmann::ordered_json j = range;
+    EXPECT_EQ(j.dump(), R"({"Min":2.0,"Max":5.0})");
+    Utils::MinMaxValue plain;
+    Engine::JsonSlotImpl<Utils::MinMaxValue> slot(plain);
+    slot.Read(nlohmann::ordered_json::parse(R"({"Max": 9})"));
+    EXPECT_EQ(plain, Utils::MinMaxValue(0, 9));  // a missing member keeps its value
+    EXPECT_THROW(slot.Read(nlohmann::ordered_json::parse("7")), nlohmann::ordered_json::exception);
+    EXPECT_THROW(slot.Read(nlohmann::ordered_json::parse(R"({"Min": "low"})")), nlohmann::ordered_json::exception);
+    EXPECT_EQ(plain, Utils::MinMaxValue(0, 9));
+}
+
+// Any interface element with world corners, a rect size and a scaled transform will do.
+struct FakeElement {
+    struct Size {
+        glm::vec2 size;
+    };
+    struct Scaled {
+        glm::vec3 lossyScale() const { return {2, 3, 1}; }
+    };
+    std::array<glm::vec3, 4> GetWorldCorners() const { return {{{10, 20, 0}, {10, 80, 0}, {50, 80, 0}, {50, 20, 0}}}; }
+    Size rect() const { return {{20, 20}}; }
+    Scaled transform() const { return {}; }
+};
+struct HalfCamera {
+    glm::vec3 WorldToScreenPoint(glm::vec3 p) const { return p * 0.5f; }
+};
+
+TEST(UIExtension, RectanglesFromWorldCorners) {
+    const FakeElement e;
+    EXPECT_EQ(Utils::PWMaths::GetScreenCoordinates(e), (Utils::Rect{10, 20, 40, 60}));
+    EXPECT_EQ(Utils::UIExtension::GetWorldRect(e), (Utils::Rect{10, 20, 40, 60}));
+    EXPECT_EQ(Utils::UIExtension::GetUIRect(e, HalfCamera{}), (Utils::Rect{5, 10, 20, 30}));
 }
 
 }  // namespace
