@@ -16,7 +16,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/graphics/screen.h"
+#include "engine/input_sdl/sdl_input.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "engine/uidraw/ui_renderer.h"
 #include "game/boot/component_catalog.h"
 #include "screenshot.h"
 
@@ -124,6 +127,10 @@ int main(int argc, char** argv) {
         if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
             std::fprintf(stderr, "the 3D renderer could not start; only the overlay is drawn\n");
         }
+        // The UI over the scene: fonts go into ImGui's atlas before its first frame.
+        Engine::UiRenderer uiRenderer;
+        uiRenderer.Init("/usr/share/fonts/truetype/dejavu", runtime.AssetPath("ui"));
+        Engine::SdlInput sdlInput(window);
         int fbw = 0, fbh = 0;
         SDL_GL_GetDrawableSize(window, &fbw, &fbh);
         Engine::Screen::SetResolution(fbw, fbh);
@@ -139,8 +146,10 @@ int main(int argc, char** argv) {
         float frameMs = 0;
         while (running) {
             SDL_Event event;
+            sdlInput.BeginFrame();
             while (SDL_PollEvent(&event)) {
                 ImGui_ImplSDL2_ProcessEvent(&event);
+                sdlInput.Process(event, ImGui::GetIO().WantCaptureMouse, ImGui::GetIO().WantCaptureKeyboard);
                 if (event.type == SDL_QUIT) running = false;
                 if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     runtime.SendApplicationPause(true);
@@ -163,6 +172,7 @@ int main(int argc, char** argv) {
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplSDL2_NewFrame();
             ImGui::NewFrame();
+            uiRenderer.Draw(Engine::UiSystem::Current().BuildDrawList(), fbw, fbh);
             DrawOverlay(frameMs, runtime);
             ImGui::Render();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

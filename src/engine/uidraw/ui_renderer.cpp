@@ -1,0 +1,265 @@
+#include "engine/uidraw/ui_renderer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include <GL/gl.h>
+#include <imgui.h>
+#include <stb_image.h>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kFontBakeSize = 48.0f;  // glyphs are baked once and scaled
+
+struct Frame {
+    float scale;  // framebuffer pixels per ImGui unit
+    float height;
+    ImVec2 P(glm::vec2 p) const { return ImVec2(p.x / scale, (height - p.y) / scale); }
+};
+
+ImU32 Col(glm::vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+glm::vec4 Shade(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * k, c.a); }
+
+struct Box {
+    ImVec2 min, max;
+    ImVec2 center() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
+    float w() const { return max.x - min.x; }
+    float h() const { return max.y - min.y; }
+};
+
+Box BoundsOf(const ImVec2 (&q)[4]) {
+    Box b{q[0], q[0]};
+    for (const ImVec2& p : q) {
+        b.min = ImVec2(std::min(b.min.x, p.x), std::min(b.min.y, p.y));
+        b.max = ImVec2(std::max(b.max.x, p.x), std::max(b.max.y, p.y));
+    }
+    return b;
+}
+
+void DrawShape(ImDrawList* dl, const std::string& sprite, const ImVec2 (&q)[4], const Box& b, glm::vec4 color) {
+    const ImU32 col = Col(color);
+    const ImVec2 c = b.center();
+    const float r = std::min(b.w(), b.h()) * 0.5f;
+    if (sprite.empty() || sprite == "square") {
+        dl->AddQuadFilled(q[0], q[1], q[2], q[3], col);
+    } else if (sprite == "rounded_rect" || sprite == "button") {
+        dl->AddRectFilled(b.min, b.max, col, r * 0.5f);
+    } else if (sprite == "panel") {
+        dl->AddRectFilled(ImVec2(b.min.x, b.min.y + r * 0.06f), ImVec2(b.max.x, b.max.y + r * 0.06f),
+                          Col(glm::vec4(0, 0, 0, color.a * 0.25f)), std::min(24.0f, r * 0.3f));
+        dl->AddRectFilled(b.min, b.max, col, std::min(24.0f, r * 0.3f));
+    } else if (sprite == "circle") {
+        dl->AddCircleFilled(c, r, col, 48);
+    } else if (sprite == "ring") {
+        dl->AddCircle(c, r * 0.9f, col, 48, r * 0.18f);
+    } else if (sprite == "joystick_base") {
+        dl->AddCircleFilled(c, r, Col(glm::vec4(glm::vec3(color) * 0.2f, color.a * 0.35f)), 64);
+        dl->AddCircle(c, r * 0.94f, col, 64, std::max(2.0f, r * 0.08f));
+    } else if (sprite == "joystick_knob") {
+        dl->AddCircleFilled(c, r, col, 48);
+        dl->AddCircleFilled(ImVec2(c.x - r * 0.2f, c.y - r * 0.2f), r * 0.45f,
+                            Col(glm::vec4(1, 1, 1, color.a * 0.35f)), 32);
+    } else if (sprite == "coin") {
+        dl->AddCircleFilled(c, r, Col(Shade(color, 0.8f)), 40);
+        dl->AddCircleFilled(c, r * 0.78f, col, 40);
+        dl->AddCircle(c, r * 0.55f, Col(Shade(color, 0.75f)), 32, std::max(1.5f, r * 0.1f));
+    } else if (sprite == "arrow") {
+        // Points up within its box: a head over a shaft.
+        const float hw = b.w() * 0.5f, sh = b.w() * 0.18f;
+        const float neck = b.min.y + b.h() * 0.45f;
+        dl->AddTriangleFilled(ImVec2(c.x, b.min.y), ImVec2(c.x + hw, neck), ImVec2(c.x - hw, neck), col);
+        dl->AddRectFilled(ImVec2(c.x - sh, neck - 0.5f), ImVec2(c.x + sh, b.max.y), col);
+    } else {
+        dl->AddQuadFilled(q[0], q[1], q[2], q[3], col);
+    }
+}
+
+// Radial fills: centre, start angle (ImGui's y-down angles) and full sweep of each method.
+void RadialGeometry(int method, int origin, const Box& b, ImVec2& center, float& start, float& sweep,
+                    float& radius) {
+    const float diag = std::sqrt(b.w() * b.w() + b.h() * b.h());
+    if (method == 4) {  // Radial360: origin 0 bottom, 1 right, 2 top, 3 left
+        const float starts[4] = {kPi * 0.5f, 0.0f, -kPi * 0.5f, kPi};
+        center = b.center();
+        start = starts[std::clamp(origin, 0, 3)];
+        sweep = 2 * kPi;
+        radius = diag * 0.5f;
+    } else if (method == 3) {  // Radial180: around the middle of an edge
+        const ImVec2 centers[4] = {ImVec2(b.center().x, b.max.y), ImVec2(b.min.x, b.center().y),
+                                   ImVec2(b.center().x, b.min.y), ImVec2(b.max.x, b.center().y)};
+        const float starts[4] = {kPi, -kPi * 0.5f, 0.0f, kPi * 0.5f};
+        const int o = std::clamp(origin, 0, 3);
+        center = centers[o];
+        start = starts[o];
+        sweep = kPi;
+        radius = diag;
+    } else {  // Radial90: around a corner, 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right
+        const ImVec2 centers[4] = {ImVec2(b.min.x, b.max.y), b.min, ImVec2(b.max.x, b.min.y), b.max};
+        const float starts[4] = {-kPi * 0.5f, 0.0f, kPi * 0.5f, kPi};
+        const int o = std::clamp(origin, 0, 3);
+        center = centers[o];
+        start = starts[o];
+        sweep = kPi * 0.5f;
+        radius = diag;
+    }
+}
+
+void DrawRadial(ImDrawList* dl, const UiDrawCommand& cmd, const Box& b, ImU32 col) {
+    ImVec2 center;
+    float start, sweep, radius;
+    RadialGeometry(cmd.fillMethod, cmd.fillOrigin, b, center, start, sweep, radius);
+    const float amount = std::clamp(cmd.fillAmount, 0.0f, 1.0f) * sweep;
+    const float dir = cmd.fillClockwise ? 1.0f : -1.0f;  // clockwise on screen is +angle in y-down
+    if (cmd.sprite == "ring") {
+        const float r = std::min(b.w(), b.h()) * 0.5f;
+        dl->PathArcTo(b.center(), r * 0.9f, start, start + dir * amount, 48);
+        dl->PathStroke(col, 0, r * 0.18f);
+        return;
+    }
+    // Convex slices of at most a quarter turn, clipped to the element's box.
+    dl->PushClipRect(b.min, b.max, true);
+    const float r = cmd.sprite == "circle" || cmd.sprite == "coin" ? std::min(b.w(), b.h()) * 0.5f : radius;
+    for (float done = 0; done < amount - 1e-4f;) {
+        const float step = std::min(kPi * 0.5f, amount - done);
+        dl->PathLineTo(center);
+        dl->PathArcTo(center, r, start + dir * done, start + dir * (done + step), 16);
+        dl->PathFillConvex(col);
+        done += step;
+    }
+    dl->PopClipRect();
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    for (auto& [name, tex] : _textures) {
+        if (tex) glDeleteTextures(1, &tex);
+    }
+}
+
+bool UiRenderer::Init(const std::filesystem::path& fontFolder, const std::filesystem::path& spriteFolder) {
+    _spriteFolder = spriteFolder;
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();  // the debug overlay keeps ImGui's font
+    const auto regular = (fontFolder / "DejaVuSans.ttf").string();
+    const auto bold = (fontFolder / "DejaVuSans-Bold.ttf").string();
+    std::error_code ec;
+    if (std::filesystem::exists(regular, ec)) _regular = io.Fonts->AddFontFromFileTTF(regular.c_str(), kFontBakeSize);
+    if (std::filesystem::exists(bold, ec)) _bold = io.Fonts->AddFontFromFileTTF(bold.c_str(), kFontBakeSize);
+    if (!_regular) {
+        Log::Error("UI font not found: {}", regular);
+        return false;
+    }
+    if (!_bold) _bold = _regular;
+    return true;
+}
+
+unsigned UiRenderer::TextureFor(const std::string& sprite) {
+    auto it = _textures.find(sprite);
+    if (it != _textures.end()) return it->second;
+    unsigned tex = 0;
+    // Sprite names come from scene files: a plain file name inside the sprite folder only.
+    const bool safe = !sprite.empty() && sprite.find("..") == std::string::npos && sprite.front() != '/' &&
+                      sprite.find('\\') == std::string::npos;
+    if (safe && !_spriteFolder.empty()) {
+        const auto path = (_spriteFolder / (sprite + ".png")).string();
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            stbi_image_free(pixels);
+        }
+    }
+    _textures.emplace(sprite, tex);
+    return tex;
+}
+
+void UiRenderer::Draw(const UiDrawList& list, int fbw, int fbh, ImDrawList* dl) {
+    if (!dl) dl = ImGui::GetBackgroundDrawList();
+    const ImGuiIO& io = ImGui::GetIO();
+    const float scale = io.DisplaySize.x > 0 ? static_cast<float>(fbw) / io.DisplaySize.x : 1.0f;
+    const Frame f{scale > 0 ? scale : 1.0f, static_cast<float>(fbh)};
+    static const char* kShapes[] = {"",      "square", "rounded_rect",  "button",        "panel", "circle",
+                                    "ring",  "arrow",  "joystick_base", "joystick_knob", "coin"};
+
+    for (const UiDrawCommand& cmd : list.commands) {
+        const bool clipped = cmd.clip.size.x >= 0;
+        if (clipped) {
+            const ImVec2 a = f.P(cmd.clip.min), b = f.P(cmd.clip.max());
+            dl->PushClipRect(ImVec2(a.x, b.y), ImVec2(b.x, a.y), true);
+        }
+        ImVec2 q[4];
+        for (int i = 0; i < 4; ++i) q[i] = f.P(cmd.corners[i]);
+        const Box box = BoundsOf(q);
+        switch (cmd.kind) {
+            case UiDrawCommand::Kind::Image: {
+                const ImU32 col = Col(cmd.color);
+                if (cmd.filled && cmd.fillMethod >= 2) {
+                    DrawRadial(dl, cmd, box, col);
+                    break;
+                }
+                Box part = box;
+                if (cmd.filled) {
+                    const float a = std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+                    if (cmd.fillMethod == 0) {  // horizontal: from the left (0) or the right (1)
+                        if (cmd.fillOrigin == 1) part.min.x = box.max.x - box.w() * a;
+                        else part.max.x = box.min.x + box.w() * a;
+                    } else {  // vertical: from the bottom (0) or the top (1)
+                        if (cmd.fillOrigin == 1) part.max.y = box.min.y + box.h() * a;
+                        else part.min.y = box.max.y - box.h() * a;
+                    }
+                    dl->PushClipRect(part.min, part.max, true);
+                }
+                const bool isShape = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const char* s) {
+                                         return cmd.sprite == s;
+                                     }) != std::end(kShapes);
+                const unsigned tex = isShape ? 0 : TextureFor(cmd.sprite);
+                if (tex) {
+                    dl->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), q[1], q[2], q[3], q[0],
+                                     ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), col);
+                } else {
+                    DrawShape(dl, cmd.sprite, q, box, cmd.color);
+                }
+                if (cmd.filled) dl->PopClipRect();
+                break;
+            }
+            case UiDrawCommand::Kind::Text: {
+                ImFont* font = cmd.bold ? _bold : _regular;
+                if (!font) font = ImGui::GetFont();
+                const float size = cmd.fontSize / f.scale;
+                const float wrap = std::max(1.0f, box.w());
+                const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, cmd.text.c_str());
+                const int col = cmd.alignment % 3, row = cmd.alignment / 3;  // upper, middle, lower
+                ImVec2 pos(box.min.x, box.min.y);
+                if (col == 1) pos.x = box.center().x - extent.x * 0.5f;
+                if (col == 2) pos.x = box.max.x - extent.x;
+                if (row == 1) pos.y = box.center().y - extent.y * 0.5f;
+                if (row == 2) pos.y = box.max.y - extent.y;
+                dl->AddText(font, size, pos, Col(cmd.color), cmd.text.c_str(), nullptr, wrap);
+                break;
+            }
+            case UiDrawCommand::Kind::Line: {
+                std::vector<ImVec2> pts;
+                pts.reserve(cmd.points.size());
+                for (glm::vec2 p : cmd.points) pts.push_back(f.P(p));
+                dl->AddPolyline(pts.data(), static_cast<int>(pts.size()), Col(cmd.color), 0,
+                                std::max(1.0f, cmd.thickness / f.scale));
+                break;
+            }
+        }
+        if (clipped) dl->PopClipRect();
+    }
+}
+
+}  // namespace Engine
