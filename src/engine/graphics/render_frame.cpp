@@ -43,6 +43,34 @@ float Footprint(const Model& model) {
     return std::max(half.x, half.y);
 }
 
+// The six planes of the view volume (normals inwards, normalised), from the view-projection matrix.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& center, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
+// Radius of a sphere around a primitive placed by m.
+float BoundingRadius(const glm::mat4& m, PrimitiveShape shape) {
+    const glm::vec3 h = PrimitiveHalfExtents(shape);
+    return glm::length(glm::vec3(glm::length(glm::vec3(m[0])) * h.x, glm::length(glm::vec3(m[1])) * h.y,
+                                 glm::length(glm::vec3(m[2])) * h.z));
+}
+
 void AddShadow(RenderFrame& frame, const Renderer& r, float footprint) {
     const float radius = r.shadowRadius() > 0 ? r.shadowRadius() : footprint * 1.15f;
     if (!(radius > 0)) return;
@@ -84,6 +112,7 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
     const glm::vec3 camRight = camera.transform().right();
     const glm::vec3 camUp = camera.transform().up();
     const glm::quat camRotation = camera.transform().rotation();
+    const Frustum frustum(frame.projection * frame.view);
 
     for (Renderer* r : Renderer::ActiveRenderers()) {
         const glm::mat4& world = r->transform().localToWorldMatrix();
@@ -93,6 +122,7 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
                 const Material& m = part.material;
                 if (m.color.a <= 0.0f || m.fill() <= 0.0f) continue;
                 const glm::mat4 mm = world * part.LocalMatrix();
+                if (!frustum.Sees(glm::vec3(mm[3]), BoundingRadius(mm, part.shape))) continue;
                 const float d = glm::distance(eye, glm::vec3(mm[3]));
                 MeshItem item{part.shape, mm, m.color, m.emission, d};
                 (m.transparent() ? frame.transparent : frame.opaque).push_back(item);
@@ -117,8 +147,9 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
                 right = r->transform().right() * half.x;
                 up = r->transform().up() * half.y;
             }
-            frame.sprites.push_back({sprite->shape(), center, right, up, sprite->color(), glm::distance(eye, center)});
             if (r->blobShadow()) AddShadow(frame, *r, std::max(half.x, half.y));
+            if (!frustum.Sees(center, glm::length(right + up))) continue;
+            frame.sprites.push_back({sprite->shape(), center, right, up, sprite->color(), glm::distance(eye, center)});
         } else if (auto* text = dynamic_cast<TextMesh*>(r)) {
             if (text->text().empty() || text->color().a <= 0.0f) continue;
             glm::mat4 m = world;
@@ -132,6 +163,8 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
                                    glm::distance(eye, glm::vec3(m[3]))});
         }
     }
+
+    std::erase_if(frame.shadows, [&](const ShadowItem& sh) { return !frustum.Sees(sh.center, sh.radius); });
 
     auto farFirst = [](const auto& a, const auto& b) { return a.distance > b.distance; };
     std::stable_sort(frame.transparent.begin(), frame.transparent.end(), farFirst);

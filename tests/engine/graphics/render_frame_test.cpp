@@ -125,7 +125,7 @@ TEST(RenderFrame, SeeThroughThingsAreSortedFarToNear) {
     MakeBox("Near", {0, 0, 0}, {1, 0, 0, 0.5f});
     MakeBox("Far", {0, 0, 20}, {0, 1, 0, 0.5f});
     MakeBox("Middle", {0, 0, 8}, {0, 0, 1, 0.5f});
-    for (const glm::vec3 p : {glm::vec3(0, 1, 1), glm::vec3(0, 1, 30)}) {
+    for (const glm::vec3 p : {glm::vec3(0, 1, 1), glm::vec3(0, 1, 20)}) {
         auto* s = GameObject::Create("Puff");
         s->transform().SetPosition(p);
         s->AddComponent<Engine::SpriteRenderer>();
@@ -231,6 +231,36 @@ TEST(RenderFrame, TheFirstEnabledLightLightsTheFrameElseADefaultSun) {
     sun->SetEnabled(false);
     f = Engine::BuildRenderFrame(*cam);
     EXPECT_NEAR(f.light.direction.x, unlit.light.direction.x, 1e-6f);
+}
+
+TEST(RenderFrame, ThingsOutsideTheViewAreNotDrawn) {
+    Engine::Runtime rt;
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Screen::SetResolution(1000, 1000);
+    auto* go = GameObject::Create("Cam");
+    auto* cam = go->AddComponent<Engine::Camera>();  // at the origin, looking along +Z
+    cam->SetFieldOfView(90);                         // 10 units ahead it sees x and y within ±10
+
+    struct Case {
+        glm::vec3 position;
+        float size;
+        bool drawn;
+    } cases[] = {
+        {{0, 0, 10}, 1, true},      // ahead
+        {{0, 0, -10}, 1, false},    // behind
+        {{30, 0, 10}, 1, false},    // far off to the right
+        {{10.6f, 0, 10}, 2, true},  // just over the edge, but big enough to reach into view
+        {{0, -13, 10}, 1, false},   // below the view
+        {{0, 0, 2000}, 1, false},   // beyond the far plane
+    };
+    for (const Case& c : cases) {
+        Model* m = MakeBox("Box", c.position);
+        m->parts()[0].scale = glm::vec3(c.size);
+        m->SetBlobShadow(true);
+        const Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+        EXPECT_EQ(f.opaque.size(), c.drawn ? 1u : 0u) << c.position.x << " " << c.position.y << " " << c.position.z;
+        Engine::DestroyImmediate(&m->gameObject());
+    }
 }
 
 }  // namespace
