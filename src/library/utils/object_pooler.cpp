@@ -8,7 +8,9 @@ namespace PebblewickGames::Library::Utils {
 
 void ObjectPooler::Awake() {
     _instance = this;
-    if (IsDontDestroyOnLoadObject) Engine::DontDestroyOnLoad(&gameObject());
+    // A root pooler keeps itself across loads; one below another object lives as long as that
+    // object does (the shared manager keeps its poolers that way) and must not drag its root along.
+    if (IsDontDestroyOnLoadObject && !transform().parent()) Engine::DontDestroyOnLoad(&gameObject());
     FillObjectPool();
 }
 

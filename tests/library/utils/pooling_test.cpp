@@ -258,6 +258,36 @@ TEST_F(Pools, TheSharedManagerFindsPoolersByKind) {
     EXPECT_FALSE(walker->gameObject().activeSelf());
 }
 
+TEST_F(Pools, ASecondSharedManagerTakesItsPoolsAlongWhenItGoes) {
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(rt->scenes().LoadScene("shared"));
+        rt->Step(1.0f / 60);
+        rt->Step(1.0f / 60);
+    }
+    int managers = 0, gasPools = 0;
+    for (Engine::GameObject* root : rt->AllRoots()) {
+        managers += root->name() == "LevelShared";
+        gasPools += root->name() == "[SimpleObjectPooler] GasTrucks";
+    }
+    EXPECT_EQ(managers, 1);
+    EXPECT_EQ(gasPools, 1);
+    EXPECT_NE(Utils::LevelSharedManager::Instance()->GetPoolableTruck(Core::StationType::Gas), nullptr);
+}
+
+TEST_F(Pools, APoolerInsideALevelObjectLeavesItsRootInTheLevel) {
+    ASSERT_TRUE(rt->scenes().LoadScene("level"));
+    rt->Step(1.0f / 60);
+    Engine::GameObject* road = Engine::GameObject::Find("Road");
+    auto* go = Engine::GameObject::Create("RoadCones", &road->transform());
+    go->SetActive(false);
+    auto* pooler = go->AddComponent<Utils::SimpleObjectPooler>();
+    pooler->ObjectToPool = Template();
+    pooler->PoolSize = 1;
+    go->SetActive(true);
+    EXPECT_EQ(road->scene()->name(), "level");
+    EXPECT_EQ(pooler->WaitingPool()->scene(), rt->dontDestroyScene());
+}
+
 TEST_F(Pools, AMoneyItemIsWorthNothingOnceGivenBack) {
     auto* go = Engine::GameObject::Create("Bill");
     auto* money = go->AddComponent<Utils::MoneyPoolable>();
