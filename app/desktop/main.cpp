@@ -1,6 +1,7 @@
 // forecourt: the desktop game. A portrait window; the mouse (or a real touch) is the finger.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,9 @@
 #include "engine/graphics/screen.h"
 #include "engine/input_sdl/sdl_input.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/services/device_setup.h"
+#include "engine/services/haptics.h"
+#include "engine/services/sdl/sdl_rumble_device.h"
 #include "engine/ui/ui_system.h"
 #include "engine/uidraw/ui_renderer.h"
 #include "game/boot/component_catalog.h"
@@ -123,6 +127,8 @@ int main(int argc, char** argv) {
         options.headless = false;
         Engine::Runtime runtime(options);
         PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
+        Engine::SetUpDeviceServices(o.dataDir, o.remoteConfig);
+        Engine::Haptics::Current().SetDevice(std::make_unique<Engine::SdlRumbleDevice>());
         Engine::Render::SceneRenderer renderer;
         if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
             std::fprintf(stderr, "the 3D renderer could not start; only the overlay is drawn\n");

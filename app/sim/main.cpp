@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
+#include "engine/services/device_setup.h"
 #include "game/boot/component_catalog.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     app.add_option("--frame-step", frameStep, "Length of one frame, in seconds")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--assets", assets, "Folder of the game's data (scenes, prefabs)");
+    std::string dataDir;
+    std::string remoteConfig;
+    app.add_option("--data-dir", dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
+    app.add_option("--remote-config", remoteConfig, "JSON file whose values override the remote settings");
     app.set_version_flag("--version", std::string("forecourt-sim ") + FORECOURT_VERSION);
     CLI11_PARSE(app, argc, argv);
 
@@ -29,6 +34,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     Engine::Runtime runtime(options);
     PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
+    Engine::SetUpDeviceServices(dataDir, remoteConfig);
     if (runtime.scenes().sceneCountInBuildSettings() == 0) {
         Engine::Log::Error("No scenes in {}", runtime.AssetPath("scenes/index.json").string());
         return 1;
