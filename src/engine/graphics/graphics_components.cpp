@@ -5,6 +5,7 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/model.h"
+#include "engine/graphics/particle_renderer.h"
 #include "engine/graphics/rope_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/text_mesh.h"
@@ -19,6 +20,7 @@ void RegisterGraphicsComponents(ComponentRegistry& registry) {
     registry.Add<TextMesh>("TextMesh");
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<RopeRenderer>("RopeRenderer");
+    registry.Add<ParticleRenderer>("ParticleRenderer");
 }
 
 }  // namespace Engine

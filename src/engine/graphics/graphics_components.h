@@ -2,6 +2,7 @@
 namespace Engine {
 class ComponentRegistry;
 
-// Camera, Light, Model, SpriteRenderer, TextMesh, LineRenderer, RopeRenderer.
+// Camera, Light, Model, SpriteRenderer, TextMesh, LineRenderer, RopeRenderer,
+// ParticleRenderer.
 void RegisterGraphicsComponents(ComponentRegistry& registry);
 }  // namespace Engine

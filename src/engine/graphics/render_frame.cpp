@@ -10,6 +10,8 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/model.h"
+#include "engine/graphics/particle_renderer.h"
+#include "engine/particles/particle_system.h"
 
 namespace Engine {
 
@@ -150,6 +152,20 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
             if (r->blobShadow()) AddShadow(frame, *r, std::max(half.x, half.y));
             if (!frustum.Sees(center, glm::length(right + up))) continue;
             frame.sprites.push_back({sprite->shape(), center, right, up, sprite->color(), glm::distance(eye, center)});
+        } else if (auto* particles = dynamic_cast<ParticleRenderer*>(r)) {
+            const ParticleSystem* system = particles->particleSystem();
+            if (!system) continue;
+            const glm::vec4 tint = particles->materials().front()->color;
+            const float scale = r->transform().lossyScale().x;
+            for (const Particle& p : system->particles()) {
+                const glm::vec4 color = p.color * tint;
+                if (color.a <= 0.0f || !(p.size > 0)) continue;
+                const glm::vec3 center = system->WorldPosition(p);
+                const float half = p.size * 0.5f * (system->simulationSpace == ParticleSpace::Local ? scale : 1.0f);
+                if (!frustum.Sees(center, half * 1.5f)) continue;
+                frame.sprites.push_back(
+                    {particles->shape(), center, camRight * half, camUp * half, color, glm::distance(eye, center)});
+            }
         } else if (auto* text = dynamic_cast<TextMesh*>(r)) {
             if (text->text().empty() || text->color().a <= 0.0f) continue;
             glm::mat4 m = world;

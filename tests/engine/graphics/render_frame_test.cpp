@@ -14,11 +14,13 @@
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/model.h"
+#include "engine/graphics/particle_renderer.h"
 #include "engine/graphics/render_frame.h"
 #include "engine/graphics/rope_renderer.h"
 #include "engine/graphics/screen.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/text_mesh.h"
+#include "engine/particles/particle_system.h"
 #include "engine/rope/rope.h"
 
 namespace {
@@ -261,6 +263,37 @@ TEST(RenderFrame, ThingsOutsideTheViewAreNotDrawn) {
         EXPECT_EQ(f.opaque.size(), c.drawn ? 1u : 0u) << c.position.x << " " << c.position.y << " " << c.position.z;
         Engine::DestroyImmediate(&m->gameObject());
     }
+}
+
+TEST(RenderFrame, ParticlesAreCameraFacingSpritesOfTheirSizeAndTintedColour) {
+    Engine::Runtime rt;
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Camera* cam = MakeCamera();
+    auto* go = GameObject::Create("Confetti");
+    go->transform().SetPosition({0, 1, 2});
+    auto* system = go->AddComponent<Engine::ParticleSystem>();
+    system->playOnAwake = false;
+    system->startSize = {0.4f, 0.4f};
+    system->startColor = {1, 0.5f, 0.5f, 1};
+    auto* drawn = go->AddComponent<Engine::ParticleRenderer>();
+    drawn->SetShape(Engine::SpriteShape::Star);
+    drawn->materials().front()->color = {1, 1, 0.5f, 0.5f};
+    EXPECT_TRUE(Engine::BuildRenderFrame(*cam).sprites.empty());
+
+    system->Emit(12);
+    const Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+    ASSERT_EQ(f.sprites.size(), static_cast<size_t>(system->particleCount()));
+    ASSERT_EQ(f.sprites.size(), 12u);
+    for (const auto& s : f.sprites) {
+        EXPECT_EQ(s.shape, Engine::SpriteShape::Star);
+        EXPECT_NEAR(glm::length(s.right), 0.2f, 1e-5f);
+        EXPECT_NEAR(glm::dot(glm::normalize(s.up), cam->transform().up()), 1.0f, 1e-5f);
+        EXPECT_NEAR(s.color.g, 0.5f, 1e-5f);
+        EXPECT_NEAR(s.color.b, 0.25f, 1e-5f);
+        EXPECT_NEAR(s.color.a, 0.5f, 1e-5f);
+    }
+    system->Clear();
+    EXPECT_TRUE(Engine::BuildRenderFrame(*cam).sprites.empty());
 }
 
 }  // namespace
