@@ -64,12 +64,11 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::PlayOwn() {
     if (_playing && _emitting) return;  // already running: Play does not restart it
-    if (!_playing) {
-        _time = 0;
-        _emitCarry = 0;
-        _cycle = 0;
-        _burstDone.assign(bursts.size(), false);
-    }
+    // A fresh run (a stopping system starts over; its last particles live on).
+    _time = 0;
+    _emitCarry = 0;
+    _cycle = 0;
+    _burstDone.assign(bursts.size(), false);
     _playing = true;
     _emitting = true;
 }
@@ -90,6 +89,11 @@ void ParticleSystem::FinishStop() {
         case ParticleStopAction::None: break;
         case ParticleStopAction::Disable: gameObject().SetActive(false); break;
         case ParticleStopAction::Destroy: Engine::Destroy(&gameObject()); break;
+        case ParticleStopAction::Callback:
+            for (const auto& c : gameObject().components()) {
+                if (c.get() != this) c->SendMessage("OnParticleSystemStopped");
+            }
+            break;
     }
 }
 

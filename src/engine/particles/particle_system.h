@@ -34,7 +34,8 @@ struct ParticleBurst {
 
 enum class ParticleShape { Cone = 0, Sphere = 1, Point = 2 };
 enum class ParticleSpace { Local = 0, World = 1 };
-enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2 };
+// Callback: calls "OnParticleSystemStopped" by name on the object's other components.
+enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2, Callback = 3 };
 enum class ParticleStopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
 
 class ParticleSystem : public Behaviour {

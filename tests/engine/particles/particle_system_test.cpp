@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/method_visitor.h"
 #include "engine/core/runtime.h"
 #include "engine/particles/particle_system.h"
 
@@ -77,6 +78,32 @@ TEST(ParticleSystem, OneShotBurstEndsByItselfAndAppliesItsStopAction) {
     w.Run(0.25f);
     EXPECT_EQ(stopped, 1);
     EXPECT_FALSE(ps->gameObject().activeSelf());
+}
+
+// A notifier on the same object relays the stop to the scene.
+class StopRelay : public Engine::Behaviour {
+public:
+    int relayed = 0;
+    void Methods(Engine::MethodVisitor& m) override { m("OnParticleSystemStopped", [this] { ++relayed; }); }
+};
+
+TEST(ParticleSystem, CallbackStopActionReachesComponentsByNameAndPlayRestarts) {
+    World w;
+    ParticleSystem* ps = w.Make("Tutorial hint");
+    auto* relay = ps->gameObject().AddComponent<StopRelay>();
+    ps->stopAction = Engine::ParticleStopAction::Callback;
+    ps->rateOverTime = 4;
+    ps->Play();
+    w.Run(0.5f);
+    ps->Stop();
+    w.Run(0.25f);
+    ps->Play();  // playing again while the last particles die: a new run starts
+    EXPECT_TRUE(ps->isEmitting());
+    w.Run(0.5f);
+    EXPECT_GT(ps->particleCount(), 2);
+    ps->Stop();
+    w.Run(1.5f);
+    EXPECT_EQ(relay->relayed, 1);
 }
 
 TEST(ParticleSystem, PlayAndStopReachTheChildren) {

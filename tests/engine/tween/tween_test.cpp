@@ -134,6 +134,28 @@ TEST(Tween, EndlessYoyoPulsesUntilKilled) {
     EXPECT_FLOAT_EQ(sign->transform().localScale().x, held);
 }
 
+TEST(Tween, PauseHoldsGotoJumpsAndFixedStepTweensRunOnPhysicsSteps) {
+    World w;
+    float v = 0, fixed = 0;
+    Tween t = Tween::Float([&] { return v; }, [&](float x) { v = x; }, 1, 1.0f).SetEase(Ease::Linear);
+    Tween::Float([&] { return fixed; }, [&](float x) { fixed = x; }, 1, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetUpdate(Engine::UpdateType::Fixed);
+    w.Run(0.25f);
+    t.Pause();
+    EXPECT_FALSE(t.IsPlaying());
+    w.Run(0.25f);
+    EXPECT_NEAR(v, 0.25f, 1e-5f);
+    EXPECT_NEAR(fixed, 0.5f, 0.021f);  // whole 0.02 s steps
+    t.Goto(0.75f);
+    EXPECT_NEAR(v, 0.75f, 1e-5f);
+    EXPECT_FALSE(t.IsPlaying());
+    t.Play();
+    w.Run(0.25f);
+    EXPECT_FLOAT_EQ(v, 1);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST(Tween, KillAndComplete) {
     World w;
     float v = 0;
