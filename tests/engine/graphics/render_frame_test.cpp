@@ -21,6 +21,7 @@
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/text_mesh.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particles_components.h"
 #include "engine/rope/rope.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST(RenderFrame, TheRenderTestSceneShowsItsModelsTextsHoseAndShadowsInView) {
     o.assetsDir = FORECOURT_TEST_ASSETS;
     Engine::Runtime rt(o);
     Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::RegisterEngineParticlesComponents(rt.registry());
     Engine::Screen::SetResolution(540, 960);
     ASSERT_TRUE(rt.scenes().LoadScene("render_test"));
     rt.Step(1.0f / 60);
@@ -61,7 +63,8 @@ TEST(RenderFrame, TheRenderTestSceneShowsItsModelsTextsHoseAndShadowsInView) {
     const Engine::RenderFrame frame = Engine::BuildRenderFrame(*cam);
     EXPECT_GT(frame.opaque.size(), 40u);
     ASSERT_EQ(frame.tubes.size(), 1u);  // the hose
-    EXPECT_EQ(frame.sprites.size(), 3u);
+    // The fuel marker, the money icon, the coin and the first burst of sparkles over the money.
+    EXPECT_EQ(frame.sprites.size(), 3u + 10u);
     std::vector<std::string> texts;
     for (const auto& t : frame.texts) texts.push_back(t.text);
     for (const char* expected : {"FORECOURT", "PUMP 1", "1.20$", "1.20", "1.35"}) {
