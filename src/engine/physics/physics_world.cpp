@@ -398,8 +398,6 @@ void PhysicsWorld::Impl::SendExit(const PairState& pair) {
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
-    SyncAll();
-
     // Kinematic bodies go where MovePosition sent them; their velocity follows from the move.
     for (auto& r : bodies) {
         Rigidbody& rb = *r->rb;
