@@ -86,7 +86,7 @@ void UiSystem::OnFrameBegin() {
         Release(data, false);
     }
     for (const Node& n : _nodes) {
-        if (auto* b = n.obj->GetComponent<Button>()) b->RefreshTint();
+        if (n.button) n.button->RefreshTint();
     }
 }
 
@@ -110,7 +110,7 @@ void UiSystem::CollectNodes() {
         Canvas* c = _sorted[i];
         c->LayoutRoot(screen);
         const bool world = c->renderMode == RenderMode::WorldSpace;
-        Collect(c->gameObject(), static_cast<int>(i), 1.0f, true, kNoClip, world, world ? c->cameraOrMain() : nullptr);
+        Collect(c->gameObject(), nullptr, static_cast<int>(i), 1.0f, true, kNoClip, world, world ? c->cameraOrMain() : nullptr);
     }
 }
 
@@ -126,26 +126,38 @@ bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera
     return true;
 }
 
-void UiSystem::Collect(GameObject& obj, int canvas, float alpha, bool blocks, const UiRect& clip, bool worldCanvas,
-                       Camera* camera) {
+void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks,
+                       const UiRect& clip, bool worldCanvas, Camera* camera) {
     if (!obj.activeSelf() || obj.IsDestroyPending()) return;
-    for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    // One pass over the components finds every UI part of the object (no allocations: this runs
+    // for each element every frame).
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+    Canvas* ownCanvas = nullptr;
+    Mask* mask = nullptr;
+    Button* button = nullptr;
+    for (const auto& c : obj.components()) {
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+            if (!g->enabled()) continue;
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        } else if (!rect && (rect = dynamic_cast<RectTransform*>(comp))) {
+        } else if (!graphic && (graphic = dynamic_cast<Graphic*>(comp))) {
+        } else if (!button && (button = dynamic_cast<Button*>(comp))) {
+        } else if (!mask && (mask = dynamic_cast<Mask*>(comp))) {
+        } else if (!ownCanvas) {
+            ownCanvas = dynamic_cast<Canvas*>(comp);
+        }
     }
-    auto* rect = obj.GetComponent<RectTransform>();
-    auto* ownCanvas = obj.GetComponent<Canvas>();
-    if (rect && !(ownCanvas && ownCanvas->isRootCanvas())) {
-        const Transform* parent = obj.transform().parent();
-        auto* parentRect = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
-        rect->LayoutIn(parentRect ? parentRect->rect() : UiRect{});
-    }
+    if (rect && !(ownCanvas && ownCanvas->isRootCanvas())) rect->LayoutIn(parentRect ? parentRect->rect() : UiRect{});
 
     Node n{};
     n.obj = &obj;
     n.rect = rect;
-    n.graphic = obj.GetComponent<Graphic>();
+    n.graphic = graphic;
+    n.button = button;
+    n.mask = mask && mask->enabled() ? mask : nullptr;
     n.canvas = canvas;
     n.alpha = alpha;
     n.blocksRaycasts = blocks;
@@ -162,11 +174,11 @@ void UiSystem::Collect(GameObject& obj, int canvas, float alpha, bool blocks, co
     _nodes.push_back(n);
 
     UiRect childClip = clip;
-    if (auto* mask = obj.GetComponent<Mask>(); mask && mask->enabled() && _nodes[index].visible) {
+    if (_nodes[index].mask && _nodes[index].visible) {
         childClip = Intersect(clip, Bounds(_nodes[index].corners));
     }
     for (Transform* child : obj.transform().children()) {
-        Collect(child->gameObject(), canvas, alpha, blocks, childClip, worldCanvas, camera);
+        Collect(child->gameObject(), rect, canvas, alpha, blocks, childClip, worldCanvas, camera);
     }
 }
 
@@ -344,7 +356,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
     _drawList.Clear();
     for (const Node& n : _nodes) {
         if (!n.graphic || !n.visible || !n.graphic->isActiveAndEnabled()) continue;
-        if (auto* mask = n.obj->GetComponent<Mask>(); mask && mask->enabled() && !mask->showMaskGraphic) continue;
+        if (n.mask && !n.mask->showMaskGraphic) continue;
         UiDrawCommand cmd;
         for (int i = 0; i < 4; ++i) cmd.corners[i] = n.corners[i];
         cmd.color = n.graphic->drawColor();

@@ -15,7 +15,9 @@
 namespace Engine {
 
 class Camera;
+class Button;
 class Canvas;
+class Mask;
 class Graphic;
 class RectTransform;
 struct Touch;
@@ -54,6 +56,8 @@ private:
         GameObject* obj;
         RectTransform* rect;
         Graphic* graphic;
+        Button* button;
+        Mask* mask;          // an enabled mask on the element
         int canvas;          // index in _sorted
         float alpha;
         bool blocksRaycasts;
@@ -65,8 +69,8 @@ private:
     };
 
     void CollectNodes();
-    void Collect(GameObject& obj, int canvas, float alpha, bool blocks, const UiRect& clip, bool worldCanvas,
-                 Camera* camera);
+    void Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks, const UiRect& clip,
+                 bool worldCanvas, Camera* camera);
     bool ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const;
     void ProcessTouch(const Touch& t);
     void Press(PointerEventData& data);

@@ -84,7 +84,9 @@ TEST(PWTouchFollowingJoystick, ValueAndPercentageForScriptedFingerPaths) {
         const glm::vec2 baseOffset = js.basePos() - land;
         EXPECT_NEAR(baseOffset.x, c.baseOffset.x, 1e-3f) << c.name;
         EXPECT_NEAR(baseOffset.y, c.baseOffset.y, 1e-3f) << c.name;
-        if (!c.horizontal) EXPECT_FLOAT_EQ(js.knobPos().x, js.basePos().x) << c.name;
+        if (!c.horizontal) {
+            EXPECT_FLOAT_EQ(js.knobPos().x, js.basePos().x) << c.name;
+        }
 
         f.Up(land + c.path.back());
         EXPECT_EQ(js.stick->JoystickValue(), glm::vec2(0.0f)) << c.name;
