@@ -475,6 +475,8 @@ Tween Tween::DelayedCall(float delay, TweenCallback callback, bool unscaled) {
 
 void Tween::SetCapacity(int tweens, int sequences) { TweenManager::Current().SetCapacity(tweens, sequences); }
 int Tween::Kill(const Object* target, bool complete) { return TweenManager::Current().KillTarget(target, complete); }
+int Tween::Kill(const Transform& target, bool complete) { return Kill(&target.gameObject(), complete); }
+bool Tween::IsTweening(const Transform& target) { return IsTweening(&target.gameObject()); }
 int Tween::KillAll(bool complete) { return TweenManager::Current().KillAll(complete); }
 int Tween::CompleteAll() { return TweenManager::Current().CompleteAll(); }
 bool Tween::IsTweening(const Object* target) { return TweenManager::Current().IsTweening(target); }
@@ -530,7 +532,9 @@ Sequence& Sequence::Prepend(const Tween& t) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     TweenCore* seq = Core();
-    if (seq && !seq->started) seq->duration += std::max(0.0f, seconds);
+    if (!seq || seq->started) return *this;
+    seq->lastAppendAt = seq->duration;  // a Join after an interval runs alongside the interval
+    seq->duration += std::max(0.0f, seconds);
     return *this;
 }
 

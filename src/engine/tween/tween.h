@@ -177,9 +177,11 @@ public:
     static void SetCapacity(int tweens, int sequences);
     // Kills every tween bound to target; returns how many.
     static int Kill(const Object* target, bool complete = false);
+    static int Kill(const Transform& target, bool complete = false);  // the tweens of its object
     static int KillAll(bool complete = false);
     static int CompleteAll();
     static bool IsTweening(const Object* target);
+    static bool IsTweening(const Transform& target);
     static int TotalActiveTweens();
 
 private:

@@ -64,6 +64,19 @@ TEST(Sequence, TimelineOfAppendJoinInsertIntervalAndCallbacks) {
     EXPECT_EQ(w.trace, expected);
 }
 
+TEST(Sequence, PrependAndJoinAfterAnInterval) {
+    World w;
+    float a = 0, b = 0, c = 0;
+    Sequence s = Tween::Sequence();
+    s.Append(Tween::Float([&] { return a; }, [&](float x) { a = x; }, 1, 1.0f).OnStart(w.Mark("a")))
+        .AppendInterval(1)
+        .Join(Tween::Float([&] { return b; }, [&](float x) { b = x; }, 1, 0.5f).OnStart(w.Mark("b")))
+        .Prepend(Tween::Float([&] { return c; }, [&](float x) { c = x; }, 1, 0.25f).OnStart(w.Mark("c")));
+    EXPECT_FLOAT_EQ(s.Duration(), 2.25f);
+    w.RunUntil(3);
+    EXPECT_EQ(w.trace, (std::vector<std::string>{"c@125", "a@250", "b@1250"}));
+}
+
 TEST(Sequence, LoopsReplayCallbacksAndKillTakesTheChildren) {
     World w;
     int ticks = 0;
