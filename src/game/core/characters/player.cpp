@@ -1,0 +1,294 @@
+#include "game/core/characters/player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/field_visitor.h"
+#include "engine/core/method_visitor.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/camera.h"
+#include "engine/physics/character_controller.h"
+#include "game/core/flow/gameplay_controller.h"
+#include "game/core/flow/level_manager.h"
+#include "game/core/progress/progress_manager.h"
+#include "game/core/services/haptic_manager.h"
+#include "game/core/services/remote_config.h"
+#include "game/core/ui/camera_controller.h"
+#include "library/control/pw_touch_following_joystick.h"
+#include "library/control/touch_ui_controller.h"
+
+namespace PebblewickGames::Game::Core {
+
+namespace {
+HapticManager* Haptics() { return HapticManager::InstanceExists() ? HapticManager::Instance() : nullptr; }
+
+// Turns from `from` towards `to` by at most maxDegrees.
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+    const float dot = std::min(std::abs(glm::dot(from, to)), 1.0f);
+    if (dot > 1.0f - 1e-6f) return to;
+    const float angle = glm::degrees(std::acos(dot)) * 2.0f;
+    return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
+}
+}  // namespace
+
+Player::Player()
+    : _touchMachine(std::make_unique<Utils::StateMachine<TouchStatus>>(nullptr, true)),
+      _groundMachine(std::make_unique<Utils::StateMachine<GroundStatus>>(nullptr, true)) {}
+
+Player::~Player() = default;
+
+Player* Player::Instance() {
+    if (auto* gameplay = Engine::FindObjectOfType<GameplayController>()) {
+        if (gameplay->Player)
+            if (auto* p = gameplay->Player->GetComponent<Player>()) return p;
+    }
+    return Engine::FindObjectOfType<Player>();
+}
+
+Player* Player::GetFromCollider(Engine::Collider& collider) {
+    Engine::Transform* parent = collider.transform().parent();
+    return parent ? parent->gameObject().GetComponent<Player>() : nullptr;
+}
+
+Engine::Transform* Player::Body() const {
+    return CustomCharController ? &CustomCharController->transform() : &transform();
+}
+
+bool Player::IsHoldingItem() const { return ItemPicker && ItemPicker->ItemCount() > 0; }
+
+void Player::Awake() {
+    CharacterAI::Awake();
+    _touchMachine->Target = &gameObject();
+    _groundMachine->Target = &gameObject();
+    _gameplay = GameplayController::Instance();
+    _touch = Library::Control::TouchUIController::Instance();
+    _touchMachine->ChangeState(TouchStatus::NotTouching);
+    _groundMachine->ChangeState(GroundStatus::Grounded);
+    if (ItemPicker) {
+        ItemPicker->Controller = this;
+        ItemPicker->ItemCountChangedEvent().AddListener([this](int o, int n) { OnStackItemCountChanged(o, n); });
+        ItemPicker->OnPickStarted().AddListener([this] { OnCharacterWorkStarted(EventWorkType::VendingMachine); });
+        ItemPicker->OnPutEnded().AddListener([this] { OnCharacterWorkCompleted(EventWorkType::VendingMachine); });
+    }
+    if (_isRemoteConfigEnabled) {
+        MoveSpeed = RemoteConfig::RemoteConfigGetFloat("GameSetting_PlayerRunSpeed", MoveSpeed);
+        HoverboardAdditionalSpeed =
+            RemoteConfig::RemoteConfigGetFloat("GameSetting_PlayerHoverboardAdditionalSpeed", HoverboardAdditionalSpeed);
+    }
+    DefaultMoveSpeed = MoveSpeed;
+    if (!Joystick) Joystick = Engine::FindObjectOfType<Library::Control::PWTouchFollowingJoystick>(true);
+}
+
+void Player::OnEnable() {
+    CharacterAI::OnEnable();
+    Utils::EventManager::AddListener<LevelEvent>(this);
+    Utils::EventManager::AddListener<UpgradeEvent>(this);
+    Utils::EventManager::AddListener<EquipItemEvent>(this);
+    Utils::EventManager::AddListener<StationUIEvent>(this);
+    Utils::EventManager::AddListener<SdkPauseEvent>(this);
+}
+
+void Player::OnDisable() {
+    Utils::EventManager::RemoveListener<LevelEvent>(this);
+    Utils::EventManager::RemoveListener<UpgradeEvent>(this);
+    Utils::EventManager::RemoveListener<EquipItemEvent>(this);
+    Utils::EventManager::RemoveListener<StationUIEvent>(this);
+    Utils::EventManager::RemoveListener<SdkPauseEvent>(this);
+}
+
+bool Player::CanMove() const {
+    if (_gameplay && _gameplay->HasAnyStoppers()) return false;
+    if (_openStationScreens > 0 || _isPaused) return false;
+    if (auto* level = Engine::FindObjectOfType<LevelManager>(); level && level->IsLevelCompleted()) return false;
+    return true;
+}
+
+bool Player::CanActivate() const {
+    const bool gameplayAllows = !_gameplay || _gameplay->CanActivate();
+    return gameplayAllows && _touchMachine->CurrentState() == TouchStatus::NotTouching;
+}
+
+double Player::CurrentMoney() const {
+    auto* progress = ProgressManager::InstanceExists() ? ProgressManager::Instance() : nullptr;
+    return progress ? progress->GetItemQuantity(ItemType::Gold) : 0.0;
+}
+
+bool Player::GroundCheck() const { return CustomCharController && CustomCharController->isGrounded(); }
+
+void Player::UpdateTouchState() {
+    const bool touching = _touch && _touch->IsTouching();
+    switch (_touchMachine->CurrentState()) {
+        case TouchStatus::Touching:
+            if (!touching) _touchMachine->ChangeState(TouchStatus::JustNotTouching);
+            break;
+        case TouchStatus::NotTouching:
+            if (touching) _touchMachine->ChangeState(TouchStatus::JustTouching);
+            break;
+        case TouchStatus::JustTouching: _touchMachine->ChangeState(TouchStatus::Touching); break;
+        case TouchStatus::JustNotTouching: _touchMachine->ChangeState(TouchStatus::NotTouching); break;
+    }
+}
+
+void Player::UpdateGroundState() {
+    const bool grounded = GroundCheck();
+    switch (_groundMachine->CurrentState()) {
+        case GroundStatus::Grounded:
+            if (!grounded) _groundMachine->ChangeState(GroundStatus::JustNotGrounded);
+            break;
+        case GroundStatus::NotGrounded:
+            if (grounded) _groundMachine->ChangeState(GroundStatus::JustGrounded);
+            break;
+        case GroundStatus::JustGrounded: _groundMachine->ChangeState(GroundStatus::Grounded); break;
+        case GroundStatus::JustNotGrounded: _groundMachine->ChangeState(GroundStatus::NotGrounded); break;
+    }
+}
+
+void Player::Update() {
+    UpdateTouchState();
+    UpdateGroundState();
+    const TouchStatus touch = _touchMachine->CurrentState();
+    if (touch == TouchStatus::JustTouching && _touch) _previousTouchPosition = _touch->GetTouchPosition();
+    if (Status().CurrentState() == CharacterStatus::Dead) return;
+
+    if (touch == TouchStatus::Touching && Joystick) {
+        LastJoystickValue = Joystick->JoystickValue();
+        LastJoystickPercentage = Joystick->JoystickPercentage;
+    }
+
+    // The player keeps real-time speed whatever the game's time scale.
+    const float dt = Engine::Time::unscaledDeltaTime();
+    Engine::Transform* body = Body();
+    const glm::vec3 up(0, 1, 0);
+    glm::quat rotation = body->rotation();
+    if (LastJoystickPercentage > 0) {
+        Engine::Camera* camera = CameraController::Main();
+        const glm::vec3 right = camera ? camera->transform().right() : glm::vec3(1, 0, 0);
+        const glm::vec3 direction = right * LastJoystickValue.x + glm::cross(right, up) * LastJoystickValue.y;
+        if (glm::length(direction) > 1e-6f) {
+            const glm::quat target = Engine::LookRotation(glm::normalize(direction), up);
+            rotation = RotateTowards(rotation, target, RotationSpeed * dt);
+        }
+    }
+    glm::vec3 move(0.0f);
+    if (touch == TouchStatus::Touching) move = body->forward() * LastJoystickPercentage * ModifiedMoveSpeed();
+    if (!CanMove()) return;
+
+    body->SetRotation(rotation);
+    if (CustomCharController) CustomCharController->Move((move - up * GravitySpeed * dt) * dt);
+}
+
+void Player::CharacterLateUpdate() {
+    CharacterAI::CharacterLateUpdate();
+    Engine::Transform* body = Body();
+    glm::vec3 p = body->position();
+    if (p.y < SafeMinPositionY) {
+        p.y = SafeMinPositionY;
+        body->SetPosition(p);
+    }
+    _touchState = _touchMachine->CurrentState();
+    _groundState = _groundMachine->CurrentState();
+}
+
+void Player::SetEquippedItemZone(EquipItemZone* zone, EquippedItemType type) {
+    CurrentEquipItemZone = zone;
+    const bool hoverboard = zone && type == EquippedItemType::Hoverboard;
+    if (HoverBoard) HoverBoard->gameObject().SetActive(hoverboard);
+    EquipItemAdditionalMoveSpeed = hoverboard ? HoverboardAdditionalSpeed : 0;
+    SetIsHoverboarding(hoverboard);
+    ChangeStatus(Status().CurrentState(), true);
+}
+
+void Player::OnPWEvent(EquipItemEvent e) { SetEquippedItemZone(e.Status ? e.Zone.Get() : nullptr); }
+
+void Player::OnPWEvent(LevelEvent e) {
+    if (e.EventType == LevelEventType::Started) IsLevelStarted = true;
+}
+
+void Player::OnPWEvent(StationUIEvent e) {
+    if (e.Type == StationUIEventType::Shown) ++_openStationScreens;
+    else if (_openStationScreens > 0) --_openStationScreens;
+}
+
+bool Player::CanPickStackItem() {
+    const CharacterAction a = Action().CurrentState();
+    return a == CharacterAction::None || a == CharacterAction::HoldingStack;
+}
+
+void Player::OnStackItemCountChanged(int oldCount, int newCount) {
+    if (newCount > 0) ChangeActionTo(CharacterAction::HoldingStack, this);
+    else ChangeActionTo(CharacterAction::None, this);
+    if (HapticManager* h = Haptics()) {
+        if (newCount > oldCount) h->HapticOnStackItemPicked();
+        else h->HapticOnStackItemDropped();
+    }
+}
+
+void Player::DropStacks() {
+    if (IsHoldingItem()) {
+        if (HapticManager* h = Haptics()) h->HapticOnStacksDropped();
+        OnCharacterWorkCancelled(EventWorkType::VendingMachine);
+    }
+    if (ItemPicker) ItemPicker->RemoveAllStacks(true);
+    ChangeActionTo(CharacterAction::None, this);
+}
+
+void Player::ShowNotEnoughMoneyDialogue(bool status) {
+    for (auto& bubble : _dialoguesNotEnoughMoney)
+        if (bubble) bubble->gameObject().SetActive(false);
+    if (!status || _dialoguesNotEnoughMoney.empty()) return;
+    const int i = Engine::Random::Range(0, static_cast<int>(_dialoguesNotEnoughMoney.size()));
+    if (auto& bubble = _dialoguesNotEnoughMoney[static_cast<size_t>(i)]) bubble->gameObject().SetActive(true);
+}
+
+bool Player::OnMoneyPicked(Money&) { return true; }
+
+void Player::Die(bool randomAnimationTime, bool crossFade, float startTime, bool animationEnabled, bool) {
+    if (Status().CurrentState() == CharacterStatus::Dead) return;
+    ChangeStatus(CharacterStatus::Dead);
+    if (animationEnabled && !_dieAnimations.empty())
+        PlayAnimation(_dieAnimations.front(), randomAnimationTime, crossFade, startTime, 0.05f);
+    if (HapticManager* h = Haptics()) h->HapticOnCharacterKilled();
+    if (_gameplay) _gameplay->LevelFailed();
+}
+
+void Player::OnLevelFinishEntered() {
+    if (Status().CurrentState() == CharacterStatus::Dead || IsLevelFinishEntered) return;
+    IsLevelFinishEntered = true;
+    OnLevelFinishEnteredEvent.Invoke();
+}
+
+// Work reports go to analytics, which the services add later; the hooks are where they are sent.
+void Player::ReportWork(EventWorkType, EventWorkStatus) {}
+void Player::OnCharacterWorkStarted(EventWorkType type) { ReportWork(type, EventWorkStatus::Started); }
+void Player::OnCharacterWorkCancelled(EventWorkType type) { ReportWork(type, EventWorkStatus::Cancelled); }
+void Player::OnCharacterWorkCompleted(EventWorkType type) { ReportWork(type, EventWorkStatus::Completed); }
+
+void Player::Fields(Engine::FieldVisitor& v) {
+    CharacterAI::Fields(v);
+    v("CustomCharController", CustomCharController);
+    v("MoneyThrowPoint", MoneyThrowPoint);
+    v("ItemPicker", ItemPicker);
+    v("Joystick", Joystick);
+    v("MoveSpeed", MoveSpeed);
+    v("GravitySpeed", GravitySpeed);
+    v("RotationSpeed", RotationSpeed);
+    v("SafeMinPositionY", SafeMinPositionY);
+    v("HoverBoard", HoverBoard);
+    v("HoverboardAdditionalSpeed", HoverboardAdditionalSpeed);
+    v("_dialoguesNotEnoughMoney", _dialoguesNotEnoughMoney);
+    v("OnLevelFinishEnteredEvent", OnLevelFinishEnteredEvent);
+    v("_isRemoteConfigEnabled", _isRemoteConfigEnabled);
+}
+
+void Player::Methods(Engine::MethodVisitor& m) {
+    m("GetKilled", [this] { GetKilled(); });
+    m("DropStacks", [this] { DropStacks(); });
+    m("OnLevelFinishEntered", [this] { OnLevelFinishEntered(); });
+}
+
+}  // namespace PebblewickGames::Game::Core
