@@ -10,6 +10,7 @@
 #include "engine/rope/rope_components.h"
 #include "engine/spline/spline_components.h"
 #include "engine/ui/engine_ui_components.h"
+#include "game/core/flow/game_core_flow_components.h"
 #include "game/core/progress/game_core_progress_components.h"
 #include "game/core/services/game_core_services_components.h"
 #include "library/control/library_control_components.h"
@@ -32,6 +33,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterEngineNavComponents(registry);
     PebblewickGames::Game::Core::RegisterGameCoreServicesComponents(registry);
     PebblewickGames::Game::Core::RegisterGameCoreProgressComponents(registry);
+    PebblewickGames::Game::Core::RegisterGameFlowComponents(registry);
 }
 
 }  // namespace PebblewickGames::Game::Boot

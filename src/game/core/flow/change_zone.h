@@ -1,0 +1,19 @@
+#pragma once
+// Moves the player to another site: wired in the scene to the control or trigger that starts it.
+#include "engine/core/behaviour.h"
+
+namespace PebblewickGames::Game::Core {
+
+class ChangeZone : public Engine::Behaviour {
+public:
+    void LoadZone();
+
+    void Fields(Engine::FieldVisitor& v) override;
+    void Methods(Engine::MethodVisitor& m) override;
+
+private:
+    int _levelProgressId = 0;  // the LevelId of the target site
+    float _delay = 1;          // seconds before the load
+};
+
+}  // namespace PebblewickGames::Game::Core

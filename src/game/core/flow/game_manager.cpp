@@ -1,0 +1,17 @@
+#include "game/core/flow/game_manager.h"
+
+#include "engine/core/field_json.h"
+#include "engine/core/runtime.h"
+
+namespace PebblewickGames::Game::Core {
+
+void GameManager::Fields(Engine::FieldVisitor& v) { v("Settings", Settings); }
+
+void GameManager::Awake() {
+    PersistentSingleton::Awake();
+    if (!_enabled || !enabled()) return;
+    // The phone build runs at its Android rate; the desktop app honours it, headless runs ignore it.
+    Engine::Application::SetTargetFrameRate(Settings.TargetFrameRateAndroid);
+}
+
+}  // namespace PebblewickGames::Game::Core

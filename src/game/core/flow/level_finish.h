@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/behaviour.h"
+
+namespace Engine {
+class Collider;
+}
+
+namespace PebblewickGames::Game::Core {
+
+class LevelFinish : public Engine::Behaviour {
+public:
+    void OnLevelFinishEntered(Engine::Collider& collider);
+};
+
+}  // namespace PebblewickGames::Game::Core
