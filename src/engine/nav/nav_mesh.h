@@ -19,6 +19,7 @@ struct NavMeshPath {
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
 };
 
+// The mesh has one walkable area (0); a mask without bit 0 finds nothing.
 namespace NavMesh {
 constexpr int AllAreas = -1;
 // The nearest point of the mesh within maxDistance of source; false when there is none.

@@ -16,7 +16,6 @@ void NavMeshAgent::Fields(FieldVisitor& v) {
     v("baseOffset", baseOffset);
     v("updatePosition", updatePosition);
     v("updateRotation", updateRotation);
-    v("avoidancePriority", avoidancePriority);
     // Changes made through the tuning panel reach the crowd at once.
     if (_world) _world->ApplyParams(*this);
 }

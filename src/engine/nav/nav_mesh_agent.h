@@ -30,7 +30,6 @@ public:
     float baseOffset = 0.0f;
     bool updatePosition = true;
     bool updateRotation = true;
-    int avoidancePriority = 50;  // lower is more important
 
     // False (with an error logged) when the agent is not on the mesh or no point of the mesh is
     // near the destination.

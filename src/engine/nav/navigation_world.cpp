@@ -622,10 +622,14 @@ void NavigationWorld::UpdateCrowd(float dt) {
 // ---- NavMesh queries ----
 
 namespace NavMesh {
-bool SamplePosition(const glm::vec3& source, NavMeshHit& hit, float maxDistance, int) {
+bool SamplePosition(const glm::vec3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = {};
+    if (!(areaMask & 1)) return false;
     return NavigationWorld::Get().SamplePosition(source, maxDistance, hit);
 }
-bool CalculatePath(const glm::vec3& from, const glm::vec3& to, int, NavMeshPath& path) {
+bool CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshPath& path) {
+    path = {};
+    if (!(areaMask & 1)) return false;
     return NavigationWorld::Get().CalculatePath(from, to, path);
 }
 bool IsBuilt() {

@@ -218,3 +218,28 @@ TEST(NavMeshAgent, TurnsTowardsItsWalkAtItsAngularSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NavMeshAgent, ObstacleAppearingOnTheWayIsWalkedAround) {
+    NavTesting::Yard yard;
+    auto* gate = Engine::GameObject::Create("Gate");
+    gate->transform().SetPosition({0, 1, 0});
+    gate->AddComponent<Engine::NavMeshObstacle>()->size = {8, 2, 1};
+    gate->SetActive(false);
+    Engine::NavMeshAgent* agent = yard.Agent("Walker", {0, 0, -6});
+    agent->stoppingDistance = 0.3f;
+    ASSERT_TRUE(agent->SetDestination({0, 0, 6}));
+    for (int i = 0; i < 20; ++i) yard.Frame();
+    gate->SetActive(true);  // the mesh is rebuilt at the next frame; the walk goes on around it
+    int frames = 0;
+    for (; frames < 60 * 20 && !NavTesting::Arrived(*agent); ++frames) {
+        yard.Frame();
+        const glm::vec3 p = agent->transform().position();
+        ASSERT_FALSE(std::abs(p.x) < 4.0f && std::abs(p.z) < 0.5f) << "walked through the gate at frame " << frames;
+    }
+    EXPECT_TRUE(NavTesting::Arrived(*agent));
+    EXPECT_GT(frames / 60.0f, 3.5f) << "the detour takes longer than the 12 m straight walk";
+}
+
+}  // namespace
