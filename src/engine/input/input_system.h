@@ -32,6 +32,8 @@ public:
     // The keyboard joystick: while a direction key is held a finger rests at the joystick origin
     // for one frame, then moves towards the held directions.
     void Key(InputKey key, bool down);
+    // A fresh finger key for scripted presses (taps by name, the bot), apart from small keys.
+    std::int64_t NextScriptKey() { return ++_scriptKey; }
     // Lifts every finger (focus lost, pause).
     void CancelAll();
 
@@ -79,6 +81,7 @@ private:
     bool _mouseHeld = false;
     bool _keys[4] = {false, false, false, false};
     bool _keyboardFingerDown = false;
+    std::int64_t _scriptKey = 1'000'000;
 };
 
 }  // namespace Engine

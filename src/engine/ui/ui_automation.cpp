@@ -6,14 +6,6 @@
 
 namespace Engine {
 
-namespace {
-// Scripted taps use their own finger keys, far from the bot's and the tests' small numbers.
-std::int64_t NextTapKey() {
-    static std::int64_t key = 1'000'000;
-    return ++key;
-}
-}  // namespace
-
 bool UiAutomation::ScreenCenter(const GameObject& obj, glm::vec2& out) {
     auto& ui = UiSystem::Current();
     ui.Layout();
@@ -37,7 +29,7 @@ bool UiAutomation::Tap(const GameObject& obj) {
 
 void UiAutomation::TapAt(glm::vec2 p) {
     auto& input = InputSystem::Current();
-    const std::int64_t key = NextTapKey();
+    const std::int64_t key = input.NextScriptKey();
     input.PointerDown(PointerSource::Script, key, p);
     input.PointerUp(PointerSource::Script, key, p);
 }

@@ -86,7 +86,7 @@ void UiSystem::OnFrameBegin() {
         Release(data, false);
     }
     for (const Node& n : _nodes) {
-        if (n.button) n.button->RefreshTint();
+        if (n.button && n.alive->alive) n.button->RefreshTint();
     }
 }
 
@@ -154,6 +154,7 @@ void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, f
 
     Node n{};
     n.obj = &obj;
+    n.alive = obj.Token();
     n.rect = rect;
     n.graphic = graphic;
     n.button = button;
@@ -186,7 +187,7 @@ std::vector<GameObject*> UiSystem::RaycastAll(glm::vec2 p) const {
     std::vector<GameObject*> hits;
     for (size_t i = _nodes.size(); i-- > 0;) {
         const Node& n = _nodes[i];
-        if (!n.graphic || !n.visible || !n.blocksRaycasts) continue;
+        if (!n.graphic || !n.visible || !n.blocksRaycasts || !n.alive->alive) continue;
         if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
         if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
         if (!InQuad(n.corners, p)) continue;
@@ -198,7 +199,7 @@ std::vector<GameObject*> UiSystem::RaycastAll(glm::vec2 p) const {
 GameObject* UiSystem::Raycast(glm::vec2 p) const {
     for (size_t i = _nodes.size(); i-- > 0;) {
         const Node& n = _nodes[i];
-        if (!n.graphic || !n.visible || !n.blocksRaycasts) continue;
+        if (!n.graphic || !n.visible || !n.blocksRaycasts || !n.alive->alive) continue;
         if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
         if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
         if (InQuad(n.corners, p)) return n.obj;
@@ -208,7 +209,7 @@ GameObject* UiSystem::Raycast(glm::vec2 p) const {
 
 bool UiSystem::ScreenRectOf(const GameObject& obj, UiRect& out) const {
     for (const Node& n : _nodes) {
-        if (n.obj == &obj && n.visible) {
+        if (n.obj == &obj && n.visible && n.alive->alive) {
             out = Bounds(n.corners);
             return true;
         }

@@ -3,11 +3,13 @@
 // delivers pointer events, before the scripts' Update. It also builds the draw list the desktop
 // renders (and that headless tests and benches can inspect).
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object.h"
 #include "engine/core/system.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/ui_draw_list.h"
@@ -54,6 +56,7 @@ public:
 private:
     struct Node {
         GameObject* obj;
+        std::shared_ptr<LifeToken> alive;  // the tree may lose objects between layouts
         RectTransform* rect;
         Graphic* graphic;
         Button* button;

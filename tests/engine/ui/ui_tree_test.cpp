@@ -130,6 +130,10 @@ TEST(UiHitTest, TopmostRaycastTargetInDrawOrderWins) {
     front->GetComponent<Engine::Image>()->SetEnabled(false);
     Engine::Canvas::ForceUpdateCanvases();
     EXPECT_EQ(ui.Raycast({500, 500}), back);
+
+    // An element destroyed since the last layout is never reported.
+    Engine::DestroyImmediate(back);
+    EXPECT_EQ(ui.Raycast({400, 400}), nullptr);
 }
 
 TEST(UiHitTest, CanvasGroupsAndMasksShapeWhatIsHit) {
