@@ -37,9 +37,21 @@ void MoneyPoolable::Fields(Engine::FieldVisitor& v) {
 }
 
 void ParticlePoolableObject::Execute() {
+    if (gameObject().activeInHierarchy()) Play();
+    else _playOnEnable = true;
+}
+
+void ParticlePoolableObject::OnEnable() {
+    PoolableObject::OnEnable();
+    if (!_playOnEnable) return;
+    _playOnEnable = false;
+    Play();
+}
+
+void ParticlePoolableObject::Play() {
     Engine::GameObject* target = _particleSystem ? _particleSystem.Get() : &gameObject();
     for (const auto& c : target->components()) {
-        if (c->SendMessage("Play")) return;
+        if (c->typeName() == "ParticleSystem" && c->SendMessage("Play")) return;
     }
     Engine::Log::Warning("{}: no particle system to play on '{}'", gameObject().name(), target->name());
 }

@@ -34,9 +34,9 @@ public:
     int Money = 0;
 };
 
-// A particle burst. Execute plays the particle system of _particleSystem's object (its "Play"
-// method); the burst gives itself back when a particle system of its object reports a stop through
-// the "OnParticleSystemStopped" message.
+// A particle burst. Execute plays the ParticleSystem on _particleSystem's object (this object when
+// unset) through its "Play" method; the burst gives itself back when a particle system of its object
+// reports its stop with the "OnParticleSystemStopped" call (stop action Callback).
 class ParticlePoolableObject : public PoolableObject {
 public:
     void Execute() override;
@@ -45,6 +45,14 @@ public:
     void Methods(Engine::MethodVisitor& m) override;
 
     Engine::Ref<Engine::GameObject> _particleSystem;
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Play();
+    // Takers call Execute() before activating the object, and an inactive system does not play.
+    bool _playOnEnable = false;
 };
 
 }  // namespace PebblewickGames::Library::Utils

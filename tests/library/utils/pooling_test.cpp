@@ -9,10 +9,13 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particles_components.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/level_shared_manager.h"
 #include "library/utils/library_events.h"
 #include "library/utils/library_utils_components.h"
+#include "library/utils/notifiers.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -41,6 +44,11 @@ struct Pools : ::testing::Test {
             { "id": 1, "name": "Walker", "components": [ { "type": "CharacterPoolable" }, { "type": "FakeCharacter" } ] } ] })");
         dir.Write("prefabs/plain.json", R"({ "name": "plain", "objects": [
             { "id": 1, "name": "Plain", "components": [ { "type": "PoolableObject" } ] } ] })");
+        dir.Write("prefabs/sparkle.json", R"({ "name": "sparkle", "objects": [
+            { "id": 1, "name": "Sparkle", "components": [
+                { "type": "ParticleSystem", "fields": { "looping": false, "playOnAwake": false, "duration": 0.3,
+                    "startLifetime": [0.2, 0.2], "rateOverTime": 50, "stopAction": 3 } },
+                { "type": "ParticlePoolableObject" }, { "type": "ParticleSystemCallback" } ] } ] })");
         dir.Write("scenes/shared.json", R"({ "name": "shared", "objects": [
             { "id": 1, "name": "LevelShared", "components": [ { "type": "LevelSharedManager", "fields": {
                 "TruckPooler.Station": [0, 1], "TruckPooler.Pooler": [2, 3],
@@ -57,6 +65,7 @@ struct Pools : ::testing::Test {
         options.assetsDir = dir.path();
         rt = std::make_unique<Engine::Runtime>(options);
         Utils::RegisterLibraryUtilsComponents(rt->registry());
+        Engine::RegisterEngineParticlesComponents(rt->registry());
         rt->registry().Add<FakeCharacter>("FakeCharacter");
     }
 
@@ -286,6 +295,33 @@ TEST_F(Pools, APoolerInsideALevelObjectLeavesItsRootInTheLevel) {
     go->SetActive(true);
     EXPECT_EQ(road->scene()->name(), "level");
     EXPECT_EQ(pooler->WaitingPool()->scene(), rt->dontDestroyScene());
+}
+
+TEST_F(Pools, AParticleBurstPlaysWhenTakenAndComesBackWhenItStops) {
+    auto* go = Engine::GameObject::Create("Sparkles");
+    go->SetActive(false);
+    auto* pooler = go->AddComponent<Utils::SimpleObjectPooler>();
+    pooler->ObjectToPool = Template("prefabs/sparkle.json");
+    pooler->PoolSize = 1;
+    go->SetActive(true);
+    ASSERT_EQ(pooler->GetPoolObjects().size(), 1u);
+    int stops = 0;
+    pooler->GetPoolObjects()[0]->GetComponent<Utils::ParticleSystemCallback>()->OnParticleStopped.AddListener(
+        [&] { ++stops; });
+
+    Utils::PoolableObject* burst = Take(pooler);  // Execute while inactive, then activate
+    ASSERT_NE(burst, nullptr);
+    auto* system = burst->GetComponent<Engine::ParticleSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->isPlaying());
+    Seconds(0.2f);
+    EXPECT_GT(system->particleCount(), 0);
+    EXPECT_TRUE(burst->gameObject().activeSelf());
+    Seconds(0.5f);
+    EXPECT_FALSE(burst->gameObject().activeSelf());  // gave itself back on the stop
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(Take(pooler), burst);
+    EXPECT_TRUE(system->isPlaying());
 }
 
 TEST_F(Pools, AMoneyItemIsWorthNothingOnceGivenBack) {
