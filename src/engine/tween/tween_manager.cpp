@@ -225,8 +225,15 @@ void TweenManager::DriveChildren(TweenCore& seq, double time, bool) {
     const double previous = seq.lastSequenceTime;
     const bool fresh = previous < 0;
     if (fresh) {
-        for (auto& ch : seq.children) {
-            if (ch.tween) ch.tween->completed = false;
+        // A restarted loop rewinds what already ran, last first, so every child starts from its
+        // start values again.
+        for (size_t i = seq.children.size(); i-- > 0;) {
+            std::shared_ptr<TweenCore> child = seq.children[i].tween;
+            if (!child) continue;
+            if (child->started && !child->killed) GotoPosition(*child, 0, false);
+            if (seq.killed) return;
+            child->completed = false;
+            child->loopIndex = 0;
         }
     }
     for (size_t i = 0; i < seq.children.size(); ++i) {

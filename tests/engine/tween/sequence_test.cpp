@@ -95,6 +95,23 @@ TEST(Sequence, LoopsReplayCallbacksAndKillTakesTheChildren) {
     EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
+TEST(Sequence, ARestartedLoopRewindsItsChildren) {
+    World w;
+    auto* item = Engine::GameObject::Create("Item");
+    Sequence s = Tween::Sequence();
+    s.Append(Tween::Move(item->transform(), {4, 0, 0}, 0.5f).SetEase(Ease::Linear))
+        .Append(Tween::Scale(item->transform(), 2.0f, 0.5f).SetEase(Ease::Linear))
+        .SetLoops(2);
+    w.RunUntil(0.875);
+    EXPECT_NEAR(item->transform().localScale().x, 1.75f, 1e-5f);
+    w.RunUntil(1.25);  // halfway through the second move: the scale is back at its start
+    EXPECT_NEAR(item->transform().position().x, 2, 1e-5f);
+    EXPECT_FLOAT_EQ(item->transform().localScale().x, 1);
+    w.RunUntil(2.0);
+    EXPECT_FLOAT_EQ(item->transform().localScale().x, 2);
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST(Sequence, YoyoPlaysBackwardsAndCompleteJumpsToTheEnd) {
     World w;
     float v = 0;
