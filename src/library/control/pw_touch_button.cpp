@@ -2,6 +2,7 @@
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/method_visitor.h"
+#include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -28,6 +29,7 @@ void PWTouchButton::Fields(Engine::FieldVisitor& v) {
     v("PressedFirstTimeDelay", PressedFirstTimeDelay);
     v("ReleasedDelay", ReleasedDelay);
     v("BufferDuration", BufferDuration);
+    v("Animator", Animator);
     v("IdleAnimationParameterName", IdleAnimationParameterName);
     v("DisabledAnimationParameterName", DisabledAnimationParameterName);
     v("PressedAnimationParameterName", PressedAnimationParameterName);
@@ -49,6 +51,7 @@ void PWTouchButton::Initialization() {
     ReturnToInitialSpriteAutomatically = true;
     _selectable = GetComponent<Engine::Button>();
     _image = GetComponent<Engine::Image>();
+    _animator = Animator ? Animator : Engine::Ref<Engine::Animator>(GetComponent<Engine::Animator>());
     if (Engine::Image* img = _image.Get()) {
         _initialColor = img->color;
         _initialSprite = img->sprite;
@@ -146,6 +149,15 @@ void PWTouchButton::Update() {
         case ButtonStates::ButtonUp:
             break;
     }
+    UpdateAnimatorStates();
+}
+
+void PWTouchButton::UpdateAnimatorStates() {
+    Engine::Animator* a = _animator.Get();
+    if (!a) return;
+    if (!DisabledAnimationParameterName.empty()) a->SetBool(DisabledAnimationParameterName, CurrentState == ButtonStates::Disabled);
+    if (!PressedAnimationParameterName.empty()) a->SetBool(PressedAnimationParameterName, CurrentState == ButtonStates::ButtonPressed);
+    if (!IdleAnimationParameterName.empty()) a->SetBool(IdleAnimationParameterName, CurrentState == ButtonStates::Off);
 }
 
 void PWTouchButton::LateUpdate() {

@@ -12,6 +12,7 @@
 #include "engine/ui/pointer_events.h"
 
 namespace Engine {
+class Animator;
 class Button;
 class CanvasGroup;
 class Image;
@@ -37,6 +38,7 @@ public:
     float PressedFirstTimeDelay = 0;
     float ReleasedDelay = 0;
     float BufferDuration = 0;  // minimum game time between two accepted presses
+    Engine::Ref<Engine::Animator> Animator;  // empty: the one on the same element, if any
     std::string IdleAnimationParameterName = "Idle";
     std::string DisabledAnimationParameterName = "Disabled";
     std::string PressedAnimationParameterName = "Pressed";
@@ -55,6 +57,7 @@ public:
     virtual void SetOpacity(float newOpacity);
     // Keyboard or controller confirm on the button.
     virtual void OnSubmit();
+    virtual void UpdateAnimatorStates();
 
     void OnPointerDown(Engine::PointerEventData& e) override;
     void OnPointerUp(Engine::PointerEventData& e) override;
@@ -82,6 +85,7 @@ private:
     // No accepted press yet: the first press is never inside the buffer.
     double _lastClickTimestamp = -1e30;
     Engine::Ref<Engine::Button> _selectable;
+    Engine::Ref<Engine::Animator> _animator;
 };
 
 }  // namespace PebblewickGames::Library::Control

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "control_test_scene.h"
+#include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "library/control/pw_touch_axis.h"
 #include "library/control/pw_touch_button.h"
@@ -112,6 +113,34 @@ TEST(PWTouchButton, FingerSlidingOnAndOffPressesAndReleasesUnlessMouseMode) {
         b.f.Move({540, 900});
         EXPECT_EQ(b.released, mouseMode ? 0 : 1) << mouseMode;
     }
+}
+
+TEST(PWTouchButton, DrivesTheAnimatorsStateParameters) {
+    Engine::Runtime rt;
+    Scene scene;
+    auto* go = Scene::Element("Jump", scene.canvas, {540, 300}, {200, 200});
+    auto* animator = go->AddComponent<Engine::Animator>();
+    Engine::AnimatorControllerData data;
+    for (const char* name : {"Idle", "Pressed", "Disabled"}) {
+        data.parameters.push_back({name, Engine::AnimatorParameterType::Bool, 0});
+    }
+    data.states.push_back({});
+    data.states.back().name = "Idle";
+    data.defaultState = "Idle";
+    animator->SetController(data);
+    auto* button = go->AddComponent<PWTouchButton>();  // takes the animator on its element
+    Finger f{rt};
+    Step(rt);
+    EXPECT_TRUE(animator->GetBool("Idle"));
+    f.Down({540, 300});
+    Step(rt);
+    EXPECT_TRUE(animator->GetBool("Pressed"));
+    EXPECT_FALSE(animator->GetBool("Idle"));
+    f.Up({540, 300});
+    button->DisableButton();
+    Step(rt);
+    EXPECT_TRUE(animator->GetBool("Disabled"));
+    EXPECT_FALSE(animator->GetBool("Pressed"));
 }
 
 TEST(PWTouchAxis, ReportsItsValueWhileHeldAndZeroOnRelease) {
