@@ -30,6 +30,7 @@ namespace {
 constexpr int kMaxAgents = 1024;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArriveTolerance = 0.01f;
+constexpr float kNudgeDistance = 1.0f;
 
 template <class T, void (*Free)(T*)>
 struct Deleter {
@@ -95,6 +96,7 @@ bool HasAgentAbove(const GameObject& obj) {
 }
 
 glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
 
@@ -244,7 +246,13 @@ bool NavigationWorld::Build() {
         geo.AddTri(idx[0], idx[1], idx[2], RC_WALKABLE_AREA);
         geo.AddTri(idx[0], idx[2], idx[3], RC_WALKABLE_AREA);
     }
-    bmin.y -= 1.0f;
+    // Recast rounds span tops up to whole cells: line the cells up so the highest ground lies just
+    // below a cell top, or agents would walk up to a cell above it.
+    {
+        const float chh = std::max(first.cellHeight, 0.01f);
+        const float k = std::ceil((groundTop - (bmin.y - 1.0f)) / chh);
+        bmin.y = groundTop - k * chh + 0.001f * chh;
+    }
     bmax.y += first.agentHeight + 1.0f;
 
     // Obstacles: explicit boxes, and the static solid colliders if the first surface asks for them.
@@ -568,9 +576,19 @@ glm::vec3 NavigationWorld::SteeringTarget(const NavMeshAgent& agent) const {
 void NavigationWorld::UpdateCrowd(float dt) {
     Impl& m = *_impl;
     if (!m.crowd || m.agents.empty()) return;
-    // Agents moved by code since the last frame start from where they were put.
+    // Agents moved by code since the last frame start from where they were put: a nudge (a
+    // physics body settling, a small correction) slides the agent along its corridor and keeps
+    // its path; a jump (a spawn point) places it anew and plans again.
     for (NavMeshAgent* a : m.agents) {
-        if (a->_crowdIndex < 0 || a->transform().version() == a->_writtenVersion) continue;
+        if (a->_crowdIndex < 0 || !a->updatePosition || a->transform().version() == a->_writtenVersion) continue;
+        dtCrowdAgent* ag = m.crowd->getEditableAgent(a->_crowdIndex);
+        const glm::vec3 feet = a->transform().position() - glm::vec3(0, a->baseOffset, 0);
+        if (ag && ag->state == DT_CROWDAGENT_STATE_WALKING && Flat(feet, V(ag->npos)) < kNudgeDistance) {
+            ag->corridor.movePosition(&feet.x, m.query.get(), &m.filter);
+            dtVcopy(ag->npos, ag->corridor.getPos());
+            m.WriteTransform(*a);
+            continue;
+        }
         const bool wanted = a->_wantsPath;
         const glm::vec3 dest = a->_destination;
         m.Unplace(*a);

@@ -73,6 +73,7 @@ TEST(NavMeshAgent, ZeroStoppingDistanceEndsExactlyOnTheDestination) {
     for (int i = 0; i < 60 * 10 && !Arrived(*agent); ++i) yard.Frame();
     ASSERT_TRUE(Arrived(*agent));
     EXPECT_NEAR(Flat(agent->transform().position(), {4, 0, 2}), 0.0f, 1e-3f);
+    EXPECT_NEAR(agent->transform().position().y, 0.0f, 0.02f) << "feet on the ground, not a cell above it";
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
     EXPECT_NEAR(agent->destination().x, 4.0f, 1e-3f);
 }
@@ -240,6 +241,46 @@ TEST(NavMeshAgent, ObstacleAppearingOnTheWayIsWalkedAround) {
     }
     EXPECT_TRUE(NavTesting::Arrived(*agent));
     EXPECT_GT(frames / 60.0f, 3.5f) << "the detour takes longer than the 12 m straight walk";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavMeshAgent, SmallNudgeKeepsThePath) {
+    NavTesting::Yard yard;
+    Engine::NavMeshAgent* agent = yard.Agent("Walker", {-4, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    for (int i = 0; i < 10; ++i) yard.Frame();
+    ASSERT_TRUE(agent->hasPath());
+    agent->transform().Translate({0, 0, 0.3f});  // pushed aside a little
+    yard.Frame();
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_NEAR(agent->transform().position().z, 0.3f, 0.1f);
+    for (int i = 0; i < 60 * 5 && !NavTesting::Arrived(*agent); ++i) yard.Frame();
+    EXPECT_TRUE(NavTesting::Arrived(*agent));
+}
+
+}  // namespace
+
+namespace {
+
+// Staff carry a physics body (dynamic while they work) under their agent.
+TEST(NavMeshAgent, AgentWithADynamicBodyStillArrives) {
+    NavTesting::Yard yard;
+    Engine::NavMeshAgent* agent = yard.Agent("Worker", {-4, 0, 0});
+    auto* capsule = agent->gameObject().AddComponent<Engine::CapsuleCollider>();
+    capsule->SetCenter({0, 1, 0});
+    auto* body = agent->gameObject().AddComponent<Engine::Rigidbody>();
+    body->SetFreezeRotation(true);
+    agent->stoppingDistance = 0.2f;
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    int frames = 0;
+    for (; frames < 60 * 6 && !NavTesting::Arrived(*agent); ++frames) yard.Frame();
+    EXPECT_TRUE(NavTesting::Arrived(*agent));
+    EXPECT_LT(frames, 60 * 4);
+    EXPECT_NEAR(agent->transform().position().y, 0.0f, 0.05f) << "the body neither sinks nor floats";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/nav/navigation_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_components.h"
+#include "engine/physics/rigidbody.h"
 
 namespace NavTesting {
 
