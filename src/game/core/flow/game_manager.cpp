@@ -2,6 +2,7 @@
 
 #include "engine/core/field_json.h"
 #include "engine/core/runtime.h"
+#include "engine/tween/tween_manager.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -12,6 +13,7 @@ void GameManager::Awake() {
     if (!_enabled || !enabled()) return;
     // The phone build runs at its Android rate; the desktop app honours it, headless runs ignore it.
     Engine::Application::SetTargetFrameRate(Settings.TargetFrameRateAndroid);
+    Engine::TweenManager::Current().SetCapacity(kTweenCapacity, kSequenceCapacity);
 }
 
 }  // namespace PebblewickGames::Game::Core

@@ -5,7 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "flow_world.h"
+#include "engine/tween/tween_manager.h"
 #include "game/core/flow/change_zone.h"
+#include "game/core/flow/game_manager.h"
 #include "game/core/flow/level_load_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
@@ -32,6 +34,9 @@ TEST(Boot, SplashLoadsTheFirstLevelAfterAtLeastTheMinimumTimeThenTheFirstTapStar
     EXPECT_FALSE(LevelManager::Instance()->IsLevelActive());
     EXPECT_EQ(LevelManager::LevelIndex, 1);
     EXPECT_TRUE(ProgressManager::InstanceExists());  // kept across the load
+    EXPECT_EQ(Engine::Application::targetFrameRate(), 60);  // the splash scene's settings
+    EXPECT_EQ(Engine::TweenManager::Current().capacityTweens(), GameManager::kTweenCapacity);
+    EXPECT_EQ(Engine::TweenManager::Current().capacitySequences(), GameManager::kSequenceCapacity);
 
     LibUtils::EventManager::TriggerEvent(PebblewickGames::Library::Control::TouchFirstTapEvent{});
     LibUtils::EventManager::TriggerEvent(PebblewickGames::Library::Control::TouchFirstTapEvent{});
