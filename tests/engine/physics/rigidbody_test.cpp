@@ -79,3 +79,25 @@ TEST(Rigidbody, TeleportingATransformMovesTheBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// Staff bodies are kinematic while idle and dynamic while they work.
+TEST(Rigidbody, SwitchingKinematicOffLetsGravityTakeOver) {
+    PhysicsTesting::World w;
+    auto* go = w.Object("Worker", {0, 10, 0}, false);
+    go->AddComponent<Engine::CapsuleCollider>();
+    auto* rb = go->AddComponent<Engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    w.Steps(25);
+    EXPECT_EQ(go->transform().position().y, 10.0f);
+    rb->SetIsKinematic(false);
+    w.Steps(25);  // half a second of free fall: 1.23 m
+    EXPECT_NEAR(go->transform().position().y, 10 - 0.5f * 9.81f * 0.25f, 0.1f);
+    rb->SetIsKinematic(true);
+    const float held = go->transform().position().y;
+    w.Steps(10);
+    EXPECT_EQ(go->transform().position().y, held);
+}
+
+}  // namespace
