@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/camera_brain.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -15,10 +16,21 @@ namespace Engine {
 
 namespace {
 
-// The enabled cameras of a runtime, in the order they were enabled.
+// The enabled cameras of a runtime, in the order they were enabled. After the camera rig has moved
+// its brains (which write their camera's transform), a camera with a brain also takes the lens of
+// the live virtual camera, so screen conversions and the picture match the rig's view.
 class CameraList final : public System {
 public:
     std::vector<Camera*> cameras;
+    int Order() const override { return 250; }  // the rig's late update runs at 200
+    void OnLateUpdate() override {
+        for (Camera* c : cameras) {
+            const CameraBrain* brain = c->GetComponent<CameraBrain>();
+            if (brain && brain->isActiveAndEnabled() && brain->activeVirtualCamera()) {
+                c->SetFieldOfView(brain->fieldOfView());
+            }
+        }
+    }
 };
 
 constexpr float kMinFieldOfView = 1e-3f;

@@ -3,8 +3,8 @@
 // along +Z with +Y up. Screen points are pixels from the bottom-left corner of the screen with z the
 // distance in front of the camera in world units; viewport points are the same in [0, 1].
 //
-// The camera rig (virtual cameras) drives a camera by writing its transform and field of view; the
-// camera itself knows nothing of the rig.
+// The camera rig drives a camera through a CameraBrain on the same object: the brain writes the
+// transform, and after the rig's late update the camera takes the live virtual camera's field of view.
 #include <vector>
 
 #include <glm/glm.hpp>

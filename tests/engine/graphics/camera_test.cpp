@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtx/norm.hpp>
 
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/graphics/camera.h"
@@ -150,6 +152,36 @@ TEST(Camera, AspectFollowsTheScreenAndBadSettingsAreKeptSane) {
     cam->SetClipPlanes(-1, -2);
     EXPECT_GT(cam->nearClipPlane(), 0);
     EXPECT_GT(cam->farClipPlane(), cam->nearClipPlane());
+}
+
+TEST(Camera, WithABrainItShowsTheLiveVirtualCamerasPoseAndLens) {
+    CameraWorld w;
+    Camera* cam = w.Make("Main Camera", {0, 0, 0}, {0, 0, 0}, "MainCamera");
+    cam->SetFieldOfView(60);
+    auto* brain = cam->gameObject().AddComponent<Engine::CameraBrain>();
+    brain->SetBlendStyle(Engine::CameraBlendStyle::Cut);
+
+    auto* player = Engine::GameObject::Create("Player");
+    player->transform().SetPosition({2, 0, 5});
+    auto* vcamObject = Engine::GameObject::Create("GameplayCamera");
+    vcamObject->transform().SetPosition({2, 12, -5});
+    vcamObject->transform().LookAt({2, 0, 5});
+    auto* vcam = vcamObject->AddComponent<Engine::VirtualCamera>();
+    vcam->SetPriority(10);
+    vcam->SetFieldOfView(35);
+    w.rt.Step(1.0f / 60);
+
+    EXPECT_FLOAT_EQ(cam->fieldOfView(), 35);
+    const glm::vec3 onScreen = cam->WorldToScreenPoint(player->transform().position());
+    // The player the rig looks at is in the middle of the screen.
+    EXPECT_NEAR(onScreen.x, Engine::Screen::width() * 0.5f, 0.5f);
+    EXPECT_NEAR(onScreen.y, Engine::Screen::height() * 0.5f, 0.5f);
+
+    // Without a live virtual camera the camera keeps its own lens.
+    vcam->SetEnabled(false);
+    cam->SetFieldOfView(50);
+    w.rt.Step(1.0f / 60);
+    EXPECT_FLOAT_EQ(cam->fieldOfView(), 50);
 }
 
 }  // namespace
