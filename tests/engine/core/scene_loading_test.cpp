@@ -34,8 +34,10 @@ public:
         v("label", label);
     }
     void Awake() override { awakeSawCapacity = capacity != 100; }
+    Tank* lastDonor = nullptr;
     void Methods(Engine::MethodVisitor& m) override {
         m("Fill", [this](int amount) { level += amount; });
+        m("TakeFrom", [this](Tank& donor) { lastDonor = &donor; });
     }
 };
 
@@ -45,7 +47,9 @@ public:
     Engine::Ref<Engine::GameObject> nozzle;
     std::vector<Engine::Ref<Tank>> spares;
     Engine::CallbackList<int> onPaid;
+    Engine::CallbackList<Tank*> onDonor;
     void Fields(Engine::FieldVisitor& v) override {
+        v("onDonor", onDonor);
         v("tank", tank);
         v("nozzle", nozzle);
         v("spares", spares);
@@ -79,6 +83,7 @@ TEST_F(Scenes, LoadsObjectsFieldsReferencesAndCallbacks) {
         { "id": 4, "name": "Pump", "rotation": [0, 90, 0],
           "components": [ { "type": "Pump", "fields": {
             "tank": 2, "nozzle": 3, "spares": [3, null, 2],
+            "onDonor": [ { "target": 2, "component": "Tank", "method": "TakeFrom" } ],
             "onPaid": [ { "target": 2, "component": "Tank", "method": "Fill" },
                         { "target": 3, "component": "Tank", "method": "Fill", "argument": 5 } ] } } ] }
       ] })");
@@ -108,6 +113,11 @@ TEST_F(Scenes, LoadsObjectsFieldsReferencesAndCallbacks) {
     pump->onPaid.Invoke(7);  // the dynamic argument, then the bound one
     EXPECT_EQ(tank->level, 7);
     EXPECT_EQ(pump->nozzle->GetComponent<Tank>()->level, 5);
+
+    // An object argument reaches a method that takes it by reference.
+    Tank* spare = pump->nozzle->GetComponent<Tank>();
+    pump->onDonor.Invoke(spare);
+    EXPECT_EQ(tank->lastDonor, spare);
 }
 
 TEST_F(Scenes, PrefabInstancesTakeOverridesAndReferencesIntoThem) {

@@ -1,5 +1,7 @@
 #include "game/core/flow/level_bound.h"
 
+#include "engine/core/method_visitor.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_finish.h"
@@ -12,6 +14,14 @@ void LevelBound::OnCollided(const Engine::Collision& collision) {
 
 void LevelBound::OnTriggered(Engine::Collider& collider) {
     GameplayController::Instance()->OnLevelBoundsEntered(collider, this);
+}
+
+void LevelBound::Methods(Engine::MethodVisitor& m) {
+    m("OnTriggered", [this](Engine::Collider& c) { OnTriggered(c); });
+}
+
+void LevelFinish::Methods(Engine::MethodVisitor& m) {
+    m("OnLevelFinishEntered", [this](Engine::Collider& c) { OnLevelFinishEntered(c); });
 }
 
 void LevelFinish::OnLevelFinishEntered(Engine::Collider& collider) {

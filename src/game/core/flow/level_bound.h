@@ -14,6 +14,8 @@ class LevelBound : public Engine::Behaviour {
 public:
     void OnCollided(const Engine::Collision& collision);
     void OnTriggered(Engine::Collider& collider);
+    // A trigger notifier's list binds to "OnTriggered" (it passes the other collider).
+    void Methods(Engine::MethodVisitor& m) override;
 };
 
 }  // namespace PebblewickGames::Game::Core

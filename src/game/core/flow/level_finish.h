@@ -10,6 +10,7 @@ namespace PebblewickGames::Game::Core {
 class LevelFinish : public Engine::Behaviour {
 public:
     void OnLevelFinishEntered(Engine::Collider& collider);
+    void Methods(Engine::MethodVisitor& m) override;
 };
 
 }  // namespace PebblewickGames::Game::Core
