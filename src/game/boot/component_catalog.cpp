@@ -10,9 +10,12 @@
 #include "engine/rope/rope_components.h"
 #include "engine/spline/spline_components.h"
 #include "engine/ui/engine_ui_components.h"
+#include "game/core/characters/game_core_characters_components.h"
 #include "game/core/flow/game_core_flow_components.h"
 #include "game/core/progress/game_core_progress_components.h"
 #include "game/core/services/game_core_services_components.h"
+#include "game/core/ui/game_core_ui_components.h"
+#include "game/core/zones/game_core_zones_components.h"
 #include "library/control/library_control_components.h"
 #include "library/utils/library_utils_components.h"
 
@@ -34,6 +37,9 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
     PebblewickGames::Game::Core::RegisterGameCoreServicesComponents(registry);
     PebblewickGames::Game::Core::RegisterGameCoreProgressComponents(registry);
     PebblewickGames::Game::Core::RegisterGameFlowComponents(registry);
+    PebblewickGames::Game::Core::RegisterGameCoreUIComponents(registry);
+    PebblewickGames::Game::Core::RegisterGameCoreCharactersComponents(registry);
+    PebblewickGames::Game::Core::RegisterGameCoreZonesComponents(registry);
 }
 
 }  // namespace PebblewickGames::Game::Boot

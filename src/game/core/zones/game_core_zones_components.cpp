@@ -1,0 +1,17 @@
+#include "game/core/zones/game_core_zones_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/core/zones/unlocked_zone.h"
+#include "game/core/zones/zone_activator.h"
+
+namespace PebblewickGames::Game::Core {
+
+void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
+    registry.Add<UnlockedZone>("UnlockedZone");
+    registry.Add<NewZone>("NewZone");
+    registry.Add<ZoneActivator>("ZoneActivator");
+    registry.Add<ZoneActivatorFilled>("ZoneActivatorFilled");
+    registry.Add<GasTankZoneActivator>("GasTankZoneActivator");
+}
+
+}  // namespace PebblewickGames::Game::Core
