@@ -52,7 +52,7 @@ void VirtualCamera::UpdateState(float dt) {
     }
     next.rotation = own.rotation();
     if (Transform* target = lookAt()) {
-        const glm::vec3 to = target->position() - next.position;
+        const glm::vec3 to = target->position() + _lookAtOffset - next.position;
         if (glm::dot(to, to) > 1e-8f) {
             const glm::quat wanted = LookRotation(glm::normalize(to));
             if (_stateValid && _lookAtDamping > 0 && dt > 0) {
@@ -72,6 +72,7 @@ void VirtualCamera::Fields(FieldVisitor& v) {
     v("priority", _priority);
     v("follow", _follow);
     v("lookAt", _lookAt);
+    v("lookAtOffset", _lookAtOffset);
     v("followOffset", _followOffset);
     v("offsetInTargetSpace", _offsetInTargetSpace);
     v("damping", _damping);

@@ -19,6 +19,9 @@ public:
     void SetFollow(Transform* target);
     Transform* lookAt() const { return _lookAt ? &_lookAt->transform() : nullptr; }
     void SetLookAt(Transform* target);
+    // Aim point relative to the look-at target (look above a character's feet).
+    const glm::vec3& lookAtOffset() const { return _lookAtOffset; }
+    void SetLookAtOffset(const glm::vec3& offset) { _lookAtOffset = offset; }
     const glm::vec3& followOffset() const { return _followOffset; }
     void SetFollowOffset(const glm::vec3& offset) { _followOffset = offset; }
     // Seconds to close (almost) all of a gap, per axis; 0 follows rigidly.
@@ -47,6 +50,7 @@ private:
     Ref<GameObject> _follow;  // objects: their transforms are followed
     Ref<GameObject> _lookAt;
     glm::vec3 _followOffset{0.0f, 10.0f, -10.0f};
+    glm::vec3 _lookAtOffset{0.0f};
     bool _offsetInTargetSpace = false;
     glm::vec3 _damping{1.0f, 1.0f, 1.0f};
     float _lookAtDamping = 0;

@@ -104,6 +104,11 @@ TEST(CameraRig, FollowKeepsTheOffsetWithDampingAndLookAtFacesTheTarget) {
     EXPECT_NEAR(cam->state().position.x, 10, 0.1f + 1e-3f);  // 99 % after the damping time
     const glm::vec3 toPlayer = glm::normalize(player->transform().position() - cam->state().position);
     EXPECT_GT(glm::dot(cam->transform().forward(), toPlayer), 0.9999f);
+    cam->SetLookAtOffset({0, 1.5f, 0});  // aim at the head
+    w.Run(0.125f);
+    const glm::vec3 toHead =
+        glm::normalize(player->transform().position() + glm::vec3(0, 1.5f, 0) - cam->state().position);
+    EXPECT_GT(glm::dot(cam->transform().forward(), toHead), 0.9999f);
 }
 
 }  // namespace
