@@ -6,6 +6,8 @@
 #include "engine/core/field_visitor.h"
 #include "engine/core/method_visitor.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "library/control/swipe_direction.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/pw_maths.h"
@@ -26,6 +28,16 @@ void TouchUIController::Fields(Engine::FieldVisitor& v) {
 }
 
 void TouchUIController::Methods(Engine::MethodVisitor& m) { m("ResetTouch", [this] { ResetTouch(); }); }
+
+void TouchUIController::Awake() {
+    Utils::Singleton<TouchUIController>::Awake();
+    if (GetComponent<Engine::Graphic>() || Engine::Canvas::Of(gameObject())) return;
+    auto* canvas = gameObject().AddComponent<Engine::Canvas>();
+    canvas->renderMode = Engine::RenderMode::ScreenSpaceCamera;
+    canvas->sortingOrder = -32768;
+    auto* image = gameObject().AddComponent<Engine::Image>();
+    image->color = glm::vec4(1, 1, 1, 0);
+}
 
 glm::vec2 TouchUIController::GetTouchPosition() const {
     if (_pointerId >= 0) {

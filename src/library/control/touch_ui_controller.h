@@ -48,6 +48,9 @@ public:
     void Methods(Engine::MethodVisitor& m) override;
 
 protected:
+    // A surface made on demand (no element of its own) builds one: a transparent full-screen
+    // image in a canvas under every other canvas.
+    void Awake() override;
     void Update() override;
     virtual void Swipe();
     virtual void Press();

@@ -131,6 +131,23 @@ TEST(TouchUIController, WithoutMouseModeEnteringPressesAndLeavingReleases) {
     EXPECT_EQ(bus.names, (Names{"Release", "Swipe", "Up"}));
 }
 
+TEST(TouchUIController, MadeOnDemandItCoversTheScreenUnderEveryCanvas) {
+    Engine::Runtime rt;
+    auto* touch = Control::TouchUIController::Instance();
+    ASSERT_NE(touch, nullptr);
+    auto* hud = Engine::GameObject::Create("Hud");
+    hud->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::ScreenSpaceCamera;
+    Scene::Element("Button", hud, {540, 300}, {200, 100});
+    Finger f{rt};
+    Step(rt);
+    f.Down({900, 1700});
+    EXPECT_TRUE(touch->IsTouching());
+    EXPECT_EQ(touch->GetTouchPosition(), glm::vec2(900, 1700));
+    f.Up({900, 1700});
+    f.Down({540, 300});  // the button is above the surface
+    EXPECT_FALSE(touch->IsTouching());
+}
+
 TEST(PWSwipeZone, SwipeAndPressThresholds) {
     struct Case {
         float length, angle;
