@@ -88,11 +88,13 @@ bool StillRegistered(const Ref<Collider>& c, unsigned long long serial) {
     return c && c->proxy() && c->proxy()->serial == serial;
 }
 
-void Deliver(const std::vector<Ref<Behaviour>>& targets, bool trigger, int kind, Collider& other,
+// A listener may destroy either side at once (DestroyImmediate): both are checked before each call.
+void Deliver(const std::vector<Ref<Behaviour>>& targets, bool trigger, int kind, const Ref<Collider>& otherRef,
              const Collision& collision) {
     for (const auto& ref : targets) {
         Behaviour* b = ref.Get();
-        if (!b || !ShouldHear(b->gameObject())) continue;
+        if (!b || !otherRef || !ShouldHear(b->gameObject())) continue;
+        Collider& other = *otherRef;
         if (trigger) {
             if (kind == PendingEvent::Enter) b->OnTriggerEnter(other);
             else if (kind == PendingEvent::Stay) b->OnTriggerStay(other);
@@ -393,8 +395,8 @@ void PhysicsWorld::Impl::SendExit(const PairState& pair) {
     if (!pair.a->quiet) CollectContactTargets(*ca, ta);
     if (!pair.b->quiet) CollectContactTargets(*cb, tb);
     Ref<Collider> ra(ca), rb(cb);
-    Deliver(ta, pair.trigger, PendingEvent::Exit, *cb, forA);
-    if (ra && rb) Deliver(tb, pair.trigger, PendingEvent::Exit, *ca, forB);
+    Deliver(ta, pair.trigger, PendingEvent::Exit, rb, forA);
+    Deliver(tb, pair.trigger, PendingEvent::Exit, ra, forB);
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
@@ -509,8 +511,8 @@ void PhysicsWorld::Impl::Step(float dt) {
         std::vector<Ref<Behaviour>> ta, tb;
         CollectContactTargets(*e.a, ta);
         CollectContactTargets(*e.b, tb);
-        Deliver(ta, e.trigger, e.kind, *e.b, e.forA);
-        if (e.a && e.b) Deliver(tb, e.trigger, e.kind, *e.a, e.forB);
+        Deliver(ta, e.trigger, e.kind, e.b, e.forA);
+        Deliver(tb, e.trigger, e.kind, e.a, e.forB);
     }
 }
 

@@ -209,3 +209,24 @@ TEST(ContactEvents, FallingBodyHitsGroundOnceAndRests) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContactEvents, DestroyImmediateInsideACallbackStopsTheRest) {
+    PhysicsTesting::World w;
+    w.Box<Engine::BoxCollider>("Zone", {0, 0, 0}, {2, 2, 2}, true, false);
+    w.Object("Coin", {0, 0, 0}, false)->AddComponent<Engine::CapsuleCollider>();
+    struct Eater : Engine::Behaviour {
+        void OnTriggerEnter(Engine::Collider& c) override { Engine::DestroyImmediate(&c.gameObject()); }
+    };
+    auto* zone = Engine::GameObject::Find("Zone");
+    zone->AddComponent<Eater>();
+    zone->AddComponent<PhysicsTesting::Listener>()->log = &w.log;
+    w.Steps(2);
+    // The eater frees the coin while the enter is going round: the listener after it is not handed
+    // the dead collider, and hears the contact end while the coin goes.
+    EXPECT_EQ(w.log.Lines("Zone"), std::vector<std::string>{"TriggerExit:Coin"});
+    EXPECT_EQ(Engine::GameObject::Find("Coin"), nullptr);
+}
+
+}  // namespace
