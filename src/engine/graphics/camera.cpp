@@ -90,10 +90,13 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
 void Camera::SetOrthographicSize(float size) { _orthographicSize = (size > 0 && std::isfinite(size)) ? size : 5.0f; }
 
 void Camera::SetRect(const glm::vec4& r) {
-    glm::vec4 c = glm::clamp(r, glm::vec4(0), glm::vec4(1));
-    c.z = std::clamp(c.z, 1e-4f, 1.0f - c.x);
-    c.w = std::clamp(c.w, 1e-4f, 1.0f - c.y);
-    if (c.z <= 0 || c.w <= 0) c = {0, 0, 1, 1};
+    // A rectangle with no area, or made of NaNs, would divide by zero in every conversion.
+    const bool finite = std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
+    glm::vec4 c = finite ? glm::clamp(r, glm::vec4(0), glm::vec4(1)) : glm::vec4(0, 0, 1, 1);
+    c.x = std::min(c.x, 0.999f);
+    c.y = std::min(c.y, 0.999f);
+    c.z = std::clamp(c.z, 1e-3f, 1.0f - c.x);
+    c.w = std::clamp(c.w, 1e-3f, 1.0f - c.y);
     _rect = c;
 }
 

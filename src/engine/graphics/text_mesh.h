@@ -1,6 +1,8 @@
 #pragma once
 // Text standing in the world (price boards, labels over zones). It lies in its object's XY plane and
 // reads correctly from a camera looking along the object's +Z; with faceCamera it turns to the view.
+// Scene fields: "_text", "_size", "_color" (palette name, hex or numbers), "_anchor" (0 left,
+// 1 centre, 2 right), "_faceCamera", "_outline".
 #include <string>
 
 #include <glm/glm.hpp>

@@ -152,6 +152,13 @@ TEST(Camera, AspectFollowsTheScreenAndBadSettingsAreKeptSane) {
     cam->SetClipPlanes(-1, -2);
     EXPECT_GT(cam->nearClipPlane(), 0);
     EXPECT_GT(cam->farClipPlane(), cam->nearClipPlane());
+    for (const glm::vec4 rect : {glm::vec4(1, 1, 0, 0), glm::vec4(0.5f, 0.5f, -3, 9), glm::vec4(std::nanf(""))}) {
+        cam->SetRect(rect);
+        EXPECT_GT(cam->rect().z, 0);
+        EXPECT_GT(cam->rect().w, 0);
+        EXPECT_LE(cam->rect().x + cam->rect().z, 1.0f + 1e-6f);
+        EXPECT_TRUE(std::isfinite(cam->WorldToScreenPoint({1, 2, 3}).x));
+    }
 }
 
 TEST(Camera, WithABrainItShowsTheLiveVirtualCamerasPoseAndLens) {
