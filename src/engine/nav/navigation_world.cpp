@@ -601,9 +601,10 @@ void NavigationWorld::UpdateCrowd(float dt) {
         dtCrowdAgent* ag = a->_crowdIndex >= 0 ? m.crowd->getEditableAgent(a->_crowdIndex) : nullptr;
         if (!ag || !ag->active) continue;
         if (a->_wantsPath && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-            const float remaining = RemainingDistance(*a);
-            a->_remaining = remaining;
+            // Only the last leg can end the walk; the full remaining distance is computed on request.
             const bool lastLeg = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+            const float remaining = lastLeg ? RemainingDistance(*a) : std::numeric_limits<float>::infinity();
+            if (lastLeg) a->_remaining = remaining;
             if (lastLeg && remaining <= std::max(a->stoppingDistance, kArriveTolerance)) {
                 // Arrived: stop dead; the last centimetre is closed exactly when it should stop on the spot.
                 if (a->stoppingDistance < kArriveTolerance) {
