@@ -34,10 +34,12 @@ void Button::OnDisable() {
 
 bool Button::IsInteractable() const { return interactable && EffectiveGroupState(gameObject()).interactable; }
 
-void Button::RefreshTint() {
+void Button::RefreshTint() { RefreshTint(EffectiveGroupState(gameObject()).interactable); }
+
+void Button::RefreshTint(bool groupsInteractable) {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
-    if (!IsInteractable()) g->SetTint(disabledColor);
+    if (!interactable || !groupsInteractable) g->SetTint(disabledColor);
     else if (isPressed()) g->SetTint(pressedColor);
     else if (_pointerInside) g->SetTint(highlightedColor);
     else g->SetTint(normalColor);

@@ -29,8 +29,10 @@ public:
     // Interactable itself and through every canvas group above.
     bool IsInteractable() const;
     bool isPressed() const { return _pointerDown && _pointerInside; }
-    // Applies the tint for the current state (the UI system calls it every frame).
+    // Applies the tint for the current state; the UI system calls it every frame with what the
+    // canvas groups above allow (it knows that from its layout pass).
     void RefreshTint();
+    void RefreshTint(bool groupsInteractable);
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

@@ -26,8 +26,9 @@ GroupState EffectiveGroupState(const GameObject& obj) {
     GroupState s;
     for (const Transform* t = &obj.transform(); t; t = t->parent()) {
         const GameObject& o = t->gameObject();
-        for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -86,7 +87,7 @@ void UiSystem::OnFrameBegin() {
         Release(data, false);
     }
     for (const Node& n : _nodes) {
-        if (n.button && n.alive->alive) n.button->RefreshTint();
+        if (n.button && n.alive->alive) n.button->RefreshTint(n.interactable);
     }
 }
 
@@ -110,7 +111,7 @@ void UiSystem::CollectNodes() {
         Canvas* c = _sorted[i];
         c->LayoutRoot(screen);
         const bool world = c->renderMode == RenderMode::WorldSpace;
-        Collect(c->gameObject(), nullptr, static_cast<int>(i), 1.0f, true, kNoClip, world, world ? c->cameraOrMain() : nullptr);
+        Collect(c->gameObject(), nullptr, static_cast<int>(i), 1.0f, true, true, kNoClip, world, world ? c->cameraOrMain() : nullptr);
     }
 }
 
@@ -127,7 +128,7 @@ bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera
 }
 
 void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks,
-                       const UiRect& clip, bool worldCanvas, Camera* camera) {
+                       bool interactable, const UiRect& clip, bool worldCanvas, Camera* camera) {
     if (!obj.activeSelf() || obj.IsDestroyPending()) return;
     // One pass over the components finds every UI part of the object (no allocations: this runs
     // for each element every frame).
@@ -138,10 +139,25 @@ void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, f
     Button* button = nullptr;
     for (const auto& c : obj.components()) {
         Component* comp = c.get();
+        // The common exact types by their type id first: far cheaper than a chain of casts.
+        const std::type_info& type = typeid(*comp);
+        if (type == typeid(RectTransform)) {
+            if (!rect) rect = static_cast<RectTransform*>(comp);
+            continue;
+        }
+        if (type == typeid(Image) || type == typeid(Text) || type == typeid(UILineRenderer)) {
+            if (!graphic) graphic = static_cast<Graphic*>(comp);
+            continue;
+        }
+        if (type == typeid(Button)) {
+            if (!button) button = static_cast<Button*>(comp);
+            continue;
+        }
         if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
             if (!g->enabled()) continue;
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+            interactable = g->ignoreParentGroups ? g->interactable : interactable && g->interactable;
         } else if (!rect && (rect = dynamic_cast<RectTransform*>(comp))) {
         } else if (!graphic && (graphic = dynamic_cast<Graphic*>(comp))) {
         } else if (!button && (button = dynamic_cast<Button*>(comp))) {
@@ -162,6 +178,7 @@ void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, f
     n.canvas = canvas;
     n.alpha = alpha;
     n.blocksRaycasts = blocks;
+    n.interactable = interactable;
     n.clip = clip;
     n.visible = false;
     n.world = worldCanvas;
@@ -179,7 +196,7 @@ void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, f
         childClip = Intersect(clip, Bounds(_nodes[index].corners));
     }
     for (Transform* child : obj.transform().children()) {
-        Collect(child->gameObject(), rect, canvas, alpha, blocks, childClip, worldCanvas, camera);
+        Collect(child->gameObject(), rect, canvas, alpha, blocks, interactable, childClip, worldCanvas, camera);
     }
 }
 

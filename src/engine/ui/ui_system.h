@@ -64,6 +64,7 @@ private:
         int canvas;          // index in _sorted
         float alpha;
         bool blocksRaycasts;
+        bool interactable;   // as the canvas groups above allow
         bool visible;        // screen corners are valid
         bool world;          // under a world canvas
         Camera* camera;      // that canvas's camera
@@ -72,8 +73,8 @@ private:
     };
 
     void CollectNodes();
-    void Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks, const UiRect& clip,
-                 bool worldCanvas, Camera* camera);
+    void Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks, bool interactable,
+                 const UiRect& clip, bool worldCanvas, Camera* camera);
     bool ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const;
     void ProcessTouch(const Touch& t);
     void Press(PointerEventData& data);
