@@ -5,6 +5,10 @@
 #include "engine/core/callback_list.h"
 #include "engine/core/task.h"
 
+namespace Engine {
+class Image;
+}
+
 namespace PebblewickGames::Game::Core {
 
 class SplashManager : public Engine::Behaviour {
@@ -12,6 +16,8 @@ public:
     float MinLoadingTimeToStartGame = 1;
     // The load progress (0 to 1) every frame: the splash scene binds its loading bar here.
     Engine::CallbackList<float> OnLoadProgress;
+    // A filled image that shows the progress (optional).
+    Engine::Ref<Engine::Image> LoadingBar;
 
     void Fields(Engine::FieldVisitor& v) override;
 
@@ -20,6 +26,8 @@ protected:
 
 private:
     Engine::Task ILoadScene();
+    void ShowProgress(float progress);
+    double _startTime = 0;
 };
 
 }  // namespace PebblewickGames::Game::Core
