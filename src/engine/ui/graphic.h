@@ -22,6 +22,10 @@ public:
     RectTransform* rectTransform() const;
     void Fields(FieldVisitor& v) override;
 
+protected:
+    // A graphic always has a rectangle: one is added when the object has none.
+    void Awake() override;
+
 private:
     glm::vec4 _tint{1.0f};
 };

@@ -40,6 +40,10 @@ GroupState EffectiveGroupState(const GameObject& obj) {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
+void Graphic::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
 void Graphic::Fields(FieldVisitor& v) {
     v("color", color);
     v("raycastTarget", raycastTarget);

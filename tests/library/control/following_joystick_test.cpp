@@ -154,6 +154,24 @@ TEST(PWTouchFollowingJoystick, MaxRangeObjectSetsTheRangeAndValueEventsFlow) {
     EXPECT_NEAR(values.back().x, 0.5f, 1e-4f);
 }
 
+TEST(PWTouchFollowingJoystick, KeyboardSteersItThroughTheTouchPath) {
+    Engine::Runtime rt;
+    Scene scene;
+    Joystick js(scene, 100);
+    Step(rt);
+    auto& input = Engine::InputSystem::Current();
+    input.Key(Engine::InputKey::Left, true);
+    Step(rt, 3);
+    EXPECT_TRUE(scene.touch->IsTouching());
+    EXPECT_NEAR(js.stick->JoystickValue().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(js.stick->JoystickValue().y, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(js.stick->JoystickPercentage, 1.0f);
+    input.Key(Engine::InputKey::Left, false);
+    Step(rt, 2);
+    EXPECT_FALSE(scene.touch->IsTouching());
+    EXPECT_EQ(js.stick->JoystickValue(), glm::vec2(0.0f));
+}
+
 TEST(PWTouchJoystick, NoCameraMakesTheJoystickUnusable) {
     Engine::Runtime rt;
     Scene scene;
