@@ -16,9 +16,15 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file
     sqlite3_busy_timeout(_db, 2000);
     // WAL: a commit appends to the log and syncs it once; readers never see a half-written value.
     // synchronous=FULL makes each commit survive a power cut too, not only a killed process.
+    // Pages large enough that a progress document is about one page, so a commit appends one frame
+    // to the log (takes effect for a new file only). A short log, checkpointed often, keeps being
+    // rewritten over the same disk blocks instead of growing: a save then costs about what a plain
+    // write + fsync of the document does.
     const char* setup =
+        "PRAGMA page_size=8192;"
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
+        "PRAGMA wal_autocheckpoint=32;"
         "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
     char* message = nullptr;
     if (sqlite3_exec(_db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
