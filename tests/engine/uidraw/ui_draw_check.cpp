@@ -1,6 +1,7 @@
 // Draws a HUD-like panel built with the UI tree through the desktop's UI renderer, writes the
 // frame to a PNG and checks what is where. Exit code 0 when everything is in place.
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include <SDL.h>
@@ -86,6 +87,21 @@ void BuildHud(Engine::GameObject* canvas) {
     base->AddComponent<Engine::CanvasGroup>()->alpha = 0.8f;
     Box("JoystickKnob", base, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 130}, {50, 40}, white, "joystick_knob");
     Box("Arrow", canvas, {1, 1}, {1, 1}, {80, 120}, {-80, -110}, gold, "arrow");
+    // A PNG sprite, tinted by the image colour (white keeps the file's own magenta).
+    Box("Icon", canvas, {0, 1}, {0, 1}, {100, 100}, {80, -110}, white, "check_icon");
+}
+
+// A 4 x 4 magenta PNG in the sprite folder, as a designer would drop one into assets/ui.
+bool WriteIconPng(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::vector<unsigned char> rgba(4 * 4 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = 230;
+        rgba[i + 1] = 20;
+        rgba[i + 2] = 200;
+        rgba[i + 3] = 255;
+    }
+    return stbi_write_png((folder / "check_icon.png").string().c_str(), 4, 4, 4, rgba.data(), 16) != 0;
 }
 
 struct Pixels {
@@ -126,7 +142,9 @@ int main(int argc, char** argv) {
     {
         Engine::Runtime rt;
         Engine::UiRenderer ui;
-        if (!ui.Init("/usr/share/fonts/truetype/dejavu", rt.AssetPath("ui"))) ++failures;
+        const std::filesystem::path sprites = std::filesystem::path(out).parent_path() / "ui_check_sprites";
+        if (!WriteIconPng(sprites)) ++failures;
+        if (!ui.Init("/usr/share/fonts/truetype/dejavu", sprites)) ++failures;
         Engine::InputSystem::Current().SetScreenSize({kW, kH});
         auto* canvas = Engine::GameObject::Create("Hud");
         canvas->AddComponent<Engine::Canvas>();
@@ -172,6 +190,7 @@ int main(int argc, char** argv) {
             {"anger bar filled part", 120, 455, {0.2f, 0.75f, 0.35f}},
             {"anger bar empty part", 400, 455, {0.85f, 0.85f, 0.85f}},
             {"buy button", 170, 100, {0.2f, 0.75f, 0.35f}},
+            {"PNG sprite", 40, 905, {230 / 255.0f, 20 / 255.0f, 200 / 255.0f}},
             {"money counter", 340, 905, {0.13f * 0.92f + 0.53f * 0.08f, 0.2f * 0.92f + 0.74f * 0.08f, 0.33f * 0.92f + 0.86f * 0.08f}},
         };
         for (const Probe& p : probes) {
