@@ -1,6 +1,8 @@
 // Models from prefab and scene files: parts, palette colours, paint, fills, copies, and bad data.
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,61 @@ TEST(Model, InstantiatedCopiesOwnTheirMaterials) {
     m->PartMaterial("liquid")->color.a = 0.2f;
     EXPECT_FLOAT_EQ(original->PartMaterial("liquid")->fill(), 0.3f);
     EXPECT_FLOAT_EQ(original->PartMaterial("liquid")->color.a, 1.0f);
+}
+
+// Every model prefab the scenes build on loads cleanly, draws something and keeps the parts the
+// game reaches by name.
+TEST(Model, EveryModelPrefabLoadsWithoutErrorsAndHasItsNamedParts) {
+    struct Case {
+        const char* file;
+        std::vector<const char*> parts;  // on the root model
+    } cases[] = {
+        {"prefabs/car_model.json", {"body", "cabin"}},
+        {"prefabs/ev_model.json", {"body", "cabin"}},
+        {"prefabs/truck_model.json", {"cab", "tank"}},
+        {"prefabs/pump_model.json", {"body", "screen", "holder"}},
+        {"prefabs/charger_model.json", {"post", "screen", "plug"}},
+        {"prefabs/tank_model.json", {"shell", "lid"}},
+        {"prefabs/battery_bank_model.json", {"cabinet"}},
+        {"prefabs/customer_model.json", {"body", "head"}},
+        {"prefabs/money_model.json", {"note"}},
+        {"prefabs/tree_model.json", {"trunk"}},
+    };
+    size_t listed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FORECOURT_TEST_ASSETS) / "prefabs")) {
+        if (entry.path().filename().string().ends_with("_model.json")) ++listed;
+    }
+    EXPECT_EQ(listed, std::size(cases)) << "a model prefab without a case here";
+
+    for (const Case& c : cases) {
+        Testing::LogCapture log;
+        Engine::Runtime rt(AssetsAt(FORECOURT_TEST_ASSETS));
+        Engine::RegisterGraphicsComponents(rt.registry());
+        Engine::GameObject* obj = rt.Instantiate(c.file);
+        ASSERT_NE(obj, nullptr) << c.file;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << c.file << "\n" << log.Dump();
+        Model* root = obj->GetComponent<Model>();
+        ASSERT_NE(root, nullptr) << c.file;
+        for (const char* part : c.parts) EXPECT_NE(root->FindPart(part), nullptr) << c.file << " " << part;
+        for (Model* m : obj->GetComponentsInChildren<Model>(true)) {
+            EXPECT_FALSE(m->parts().empty()) << c.file << " " << m->name();
+        }
+    }
+}
+
+TEST(Model, TheTankLiquidIsItsOwnRendererFilledByTheGamesParameter) {
+    Engine::Runtime rt(AssetsAt(FORECOURT_TEST_ASSETS));
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::GameObject* tank = rt.Instantiate("prefabs/tank_model.json");
+    ASSERT_NE(tank, nullptr);
+    Engine::Transform* liquid = tank->transform().Find("Liquid");
+    ASSERT_NE(liquid, nullptr);
+    Engine::Renderer* renderer = liquid->gameObject().GetComponent<Engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    Engine::Material* m = renderer->material();
+    EXPECT_EQ(m->fillProperty, "_doluluk_orani");
+    m->SetFloat("_doluluk_orani", 0.4f);
+    EXPECT_FLOAT_EQ(m->fill(), 0.4f);
 }
 
 }  // namespace

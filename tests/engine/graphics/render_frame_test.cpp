@@ -299,4 +299,23 @@ TEST(RenderFrame, ParticlesAreCameraFacingSpritesOfTheirSizeAndTintedColour) {
     EXPECT_TRUE(Engine::BuildRenderFrame(*cam).sprites.empty());
 }
 
+TEST(RenderFrame, TheModelGalleryLoadsCleanlyAndShowsEveryModel) {
+    Engine::RuntimeOptions o;
+    o.assetsDir = FORECOURT_TEST_ASSETS;
+    Engine::Runtime rt(o);
+    Engine::RegisterGraphicsComponents(rt.registry());
+    Engine::Screen::SetResolution(540, 960);
+    ASSERT_TRUE(rt.scenes().LoadScene("model_gallery"));
+    rt.Step(1.0f / 60);
+    EXPECT_TRUE(rt.scenes().lastErrors().empty());
+    Engine::Camera* cam = Engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    for (const char* name : {"Car", "Ev", "Truck", "Pump", "Charger", "Tank", "Batteries", "Customer", "Money_1", "Tree"}) {
+        GameObject* obj = GameObject::Find(name);
+        ASSERT_NE(obj, nullptr) << name;
+        const glm::vec3 s = cam->WorldToScreenPoint(obj->transform().position());
+        EXPECT_TRUE(s.z > 0 && s.x > 0 && s.x < 540 && s.y > 0 && s.y < 960) << name;
+    }
+}
+
 }  // namespace
