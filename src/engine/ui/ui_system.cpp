@@ -246,6 +246,12 @@ void UiSystem::ProcessTouch(const Touch& t) {
     auto it = _pointers.find(t.fingerId);
     if (began || it == _pointers.end()) {
         if (!began && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) return;
+        if (it != _pointers.end()) {
+            // The finger id came back before we saw it lift: end the old press first.
+            PointerEventData old = std::move(it->second);
+            _pointers.erase(it);
+            Release(old, false);
+        }
         PointerEventData fresh;
         fresh.pointerId = t.fingerId;
         it = _pointers.insert_or_assign(t.fingerId, std::move(fresh)).first;
@@ -274,10 +280,8 @@ void UiSystem::Press(PointerEventData& data) {
     HandleEnterExit(data, hit);
     GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
-    const float now = Time::unscaledTime();
-    if (pressed && pressed == data.pointerPress.Get() && now - data.clickTime < 0.3f) ++data.clickCount;
-    else data.clickCount = 1;
-    data.clickTime = now;
+    data.clickCount = 1;
+    data.clickTime = Time::unscaledTime();
     data.pointerPress = pressed;
     data.rawPointerPress = hit;
     data.pointerDrag = GetEventHandler<IDragHandler>(hit);
