@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/field_io.h"
 #include "engine/core/time.h"
 #include "engine/io/file_ops.h"
 #include "library/utils/event_manager.h"
@@ -305,6 +306,34 @@ TEST(ProgressManager, ASecondCopyInALaterSceneLeavesTheFirstAlone) {
     EXPECT_FALSE(copy);
     EXPECT_EQ(Json(w.Stored())["Items"][0]["Quantity"], 106.0);
     EXPECT_EQ(pm->GetItemQuantity(ItemType::Gold), 106);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressManagerFields, TheSceneSetsTheLevelListAndABadEntryChangesNothing) {
+    Engine::Runtime rt;
+    auto* go = Engine::GameObject::Create("P");
+    go->SetActive(false);
+    auto* pm = go->AddComponent<PebblewickGames::Game::Core::ProgressManager>();
+    std::vector<std::string> errors;
+    auto read = [&](const char* json) {
+        const auto fields = nlohmann::ordered_json::parse(json);
+        Engine::JsonFieldReader reader(fields, nullptr, [&](const std::string& f, const std::string& r) {
+            errors.push_back(f + ": " + r);
+        });
+        pm->Fields(reader);
+    };
+    read(R"({"MoneyStart": 50, "Levels": [{"LevelName": "gas_station_1", "LevelId": 1}, {"LevelName": "b", "LevelId": 2}]})");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(pm->MoneyStart, 50);
+    ASSERT_EQ(pm->Levels.size(), 2u);
+    EXPECT_EQ(pm->Levels[1].LevelName, "b");
+    read(R"({"Levels": [{"LevelName": "c", "LevelId": 3}, {"LevelId": "four"}]})");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[1].LevelId"), std::string::npos) << errors[0];
+    EXPECT_EQ(pm->Levels.size(), 2u);
 }
 
 }  // namespace
