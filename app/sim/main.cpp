@@ -1,5 +1,6 @@
 // forecourt-sim: the game without a window, at a fixed frame step, as fast as the machine goes.
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/services/device_setup.h"
 #include "game/boot/component_catalog.h"
+#include "game/bot/station_bot.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Forecourt headless simulation"};
@@ -17,10 +19,14 @@ int main(int argc, char** argv) {
     double frameStep = 1.0 / 60.0;
     std::uint64_t seed = 1;
     std::string assets;
+    std::string scene;
+    bool bot = false;
     app.add_option("--seconds", seconds, "Game time to simulate, in seconds")->check(CLI::NonNegativeNumber);
     app.add_option("--frame-step", frameStep, "Length of one frame, in seconds")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--assets", assets, "Folder of the game's data (scenes, prefabs)");
+    app.add_option("--scene", scene, "Start in this scene of the build list instead of the first");
+    app.add_flag("--bot", bot, "Play the station route with the scripted player (starts in gas_station_1)");
     std::string dataDir;
     std::string remoteConfig;
     app.add_option("--data-dir", dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
@@ -39,17 +45,40 @@ int main(int argc, char** argv) {
         Engine::Log::Error("No scenes in {}", runtime.AssetPath("scenes/index.json").string());
         return 1;
     }
-    runtime.scenes().LoadScene(0);
+    if (bot && scene.empty()) scene = "gas_station_1";
+    if (!scene.empty()) {
+        if (!runtime.scenes().LoadScene(scene)) return 2;
+    } else {
+        runtime.scenes().LoadScene(0);
+    }
+    std::unique_ptr<PebblewickGames::Game::Bot::StationBot> player;
+    if (bot) {
+        runtime.Step(static_cast<float>(frameStep));  // the scene wakes up first
+        player = std::make_unique<PebblewickGames::Game::Bot::StationBot>(runtime);
+    }
 
     const auto start = std::chrono::steady_clock::now();
     long long frames = 0;
     const auto step = static_cast<float>(frameStep);
     while (runtime.time().unscaledTime + 1e-9 < seconds) {
+        if (player) {
+            if (player->Done()) break;
+            player->BeforeFrame();
+        }
         runtime.Step(step);
         ++frames;
     }
     runtime.SendApplicationQuit();
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames: %lld\ngame seconds: %.2f\nreal seconds: %.3f\n", frames, runtime.time().time, real);
+    if (player) {
+        const auto& out = player->Outcome();
+        std::printf("bot: %s%s\nbot reached:", out.finished ? "finished" : "not finished ",
+                    out.failure.c_str());
+        for (const auto& r : out.reached) std::printf(" %s", r.c_str());
+        std::printf("\nbot activations: %d\nbot most stacks carried: %d\nbot stacks delivered: %d\n", out.activations,
+                    out.maxCarried, out.delivered);
+        return out.finished ? 0 : 3;
+    }
     return 0;
 }
