@@ -25,6 +25,8 @@ void InputSystem::PointerMove(PointerSource source, std::int64_t key, glm::vec2 
 void InputSystem::PointerUp(PointerSource source, std::int64_t key, glm::vec2 position) {
     Queue(Kind::Up, source, key, position);
 }
+void InputSystem::PointerLift(PointerSource source, std::int64_t key) { Queue(Kind::Lift, source, key, {}); }
+
 void InputSystem::PointerCancel(PointerSource source, std::int64_t key) {
     Queue(Kind::Cancel, source, key, glm::vec2(0.0f));
 }
@@ -141,13 +143,16 @@ bool InputSystem::Apply(const Event& e) {
             if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
             return true;
         case Kind::Up:
+        case Kind::Lift:
         case Kind::Cancel:
             if (!t) return true;
             if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended ||
                 t->phase == TouchPhase::Canceled) {
                 return false;  // lands and lifts in one frame: the lift shows next frame
             }
-            if (e.kind == Kind::Up) {
+            if (e.kind == Kind::Lift) {
+                t->phase = TouchPhase::Ended;
+            } else if (e.kind == Kind::Up) {
                 t->deltaPosition += e.position - t->position;
                 t->position = e.position;
                 t->phase = TouchPhase::Ended;

@@ -26,6 +26,8 @@ public:
     void PointerMove(PointerSource source, std::int64_t key, glm::vec2 position);
     void PointerUp(PointerSource source, std::int64_t key, glm::vec2 position);
     void PointerCancel(PointerSource source, std::int64_t key);
+    // A lift where the finger is when it is applied.
+    void PointerLift(PointerSource source, std::int64_t key);
     // The mouse is one finger while its left button is held.
     void MouseButton(bool down, glm::vec2 position);
     void MouseMove(glm::vec2 position);
@@ -54,7 +56,7 @@ public:
     float keyboardRadius = 0.2f;
 
 private:
-    enum class Kind { Down, Move, Up, Cancel };
+    enum class Kind { Down, Move, Up, Lift, Cancel };
     struct Event {
         Kind kind;
         PointerSource source;

@@ -27,6 +27,21 @@ bool UiAutomation::Tap(const GameObject& obj) {
     return true;
 }
 
+long long UiAutomation::Hold(std::string_view objectName) {
+    GameObject* obj = GameObject::Find(objectName);
+    glm::vec2 center;
+    if (!obj || !ScreenCenter(*obj, center)) return -1;
+    auto& input = InputSystem::Current();
+    const std::int64_t key = input.NextScriptKey();
+    input.PointerDown(PointerSource::Script, key, center);
+    return key;
+}
+
+void UiAutomation::Lift(long long finger) {
+    if (finger < 0) return;
+    InputSystem::Current().PointerLift(PointerSource::Script, finger);
+}
+
 void UiAutomation::TapAt(glm::vec2 p) {
     auto& input = InputSystem::Current();
     const std::int64_t key = input.NextScriptKey();

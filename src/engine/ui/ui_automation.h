@@ -16,6 +16,10 @@ public:
     static bool Tap(std::string_view objectName);
     static bool Tap(const GameObject& obj);
     static void TapAt(glm::vec2 screenPoint);
+    // A finger that lands on the element and stays (a held price button) until Lift(finger);
+    // -1 when there is no such element.
+    static long long Hold(std::string_view objectName);
+    static void Lift(long long finger);
     // The element's centre on screen, from a fresh layout.
     static bool ScreenCenter(const GameObject& obj, glm::vec2& out);
 };

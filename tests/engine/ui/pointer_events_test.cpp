@@ -137,6 +137,25 @@ TEST(ButtonPress, ClickRunsOnClickOnlyWhenInteractable) {
     EXPECT_FALSE(Engine::UiAutomation::Tap("NoSuchButton"));
 }
 
+TEST(ButtonPress, HoldByNameKeepsTheButtonDownUntilLifted) {
+    Engine::Runtime rt;
+    auto* canvas = MakeCanvas();
+    auto* go = MakeBox("Plus", canvas, {540, 300}, {300, 120});
+    auto* button = go->AddComponent<Engine::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Step(rt);
+    const long long finger = Engine::UiAutomation::Hold("Plus");
+    ASSERT_GE(finger, 0);
+    Step(rt, 5);
+    EXPECT_TRUE(button->isPressed());
+    Engine::UiAutomation::Lift(finger);
+    Step(rt);
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Engine::UiAutomation::Hold("Missing"), -1);
+}
+
 TEST(ButtonPress, PressedTintWhileHeldOverTheButtonOnly) {
     Engine::Runtime rt;
     auto* canvas = MakeCanvas();
