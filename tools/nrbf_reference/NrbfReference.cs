@@ -33,6 +33,20 @@ namespace PebblewickGames.Game.Core
         }
     }
 
+    // Not part of the game: a graph with every kind of member the format has to carry, so that the
+    // general paths of our writer and reader are checked against the real serializer too.
+    [Serializable]
+    public class GraphProbe
+    {
+        public int I;
+        public long L;
+        public float F;
+        public string S;
+        public int[] Ints;
+        public string[] Names;
+        public GraphProbe Child;
+    }
+
     public static class NrbfReference
     {
         // The same cases are built by tests/engine/io/nrbf_cases.h; keep the two in step.
@@ -62,7 +76,26 @@ namespace PebblewickGames.Game.Core
             };
         }
 
-        static void Write(string path, SerializedAchievementManager graph)
+        static GraphProbe Probe()
+        {
+            var child = new GraphProbe { I = 1, L = 2, F = -1.5f, S = null, Ints = new int[0], Names = null, Child = null };
+            return new GraphProbe {
+                I = -7, L = 1L << 40, F = 0.25f, S = "root", Ints = new[] { 1, 2, 3 },
+                Names = new[] { "a", null, "b" }, Child = child
+            };
+        }
+
+        static string DescribeProbe(GraphProbe p)
+        {
+            if (p == null) return "null";
+            return string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                "({0} {1} {2} {3} [{4}] [{5}] {6})", p.I, p.L, p.F.ToString("R", System.Globalization.CultureInfo.InvariantCulture),
+                p.S ?? "null", p.Ints == null ? "null" : string.Join(",", p.Ints),
+                p.Names == null ? "null" : string.Join(",", Array.ConvertAll(p.Names, n => n ?? "null")),
+                DescribeProbe(p.Child));
+        }
+
+        static void Write(string path, object graph)
         {
             using (var stream = File.Create(path)) new BinaryFormatter().Serialize(stream, graph);
         }
@@ -90,14 +123,16 @@ namespace PebblewickGames.Game.Core
                 Write(Path.Combine(args[1], "achievements_three.nrbf"), Three());
                 Write(Path.Combine(args[1], "achievements_empty.nrbf"), Empty());
                 Write(Path.Combine(args[1], "achievements_unicode_long.nrbf"), UnicodeAndLong());
+                Write(Path.Combine(args[1], "graph_probe.nrbf"), Probe());
                 return 0;
             }
             if (args.Length == 2 && args[0] == "read")
             {
                 using (var stream = File.OpenRead(args[1]))
                 {
-                    var graph = (SerializedAchievementManager)new BinaryFormatter().Deserialize(stream);
-                    var text = Describe(graph);
+                    var graph = new BinaryFormatter().Deserialize(stream);
+                    var text = graph is GraphProbe ? DescribeProbe((GraphProbe)graph) + "\n"
+                                                   : Describe((SerializedAchievementManager)graph);
                     var stdout = new StreamWriter(Console.OpenStandardOutput(), new UTF8Encoding(false));
                     stdout.Write(text);
                     stdout.Flush();

@@ -40,4 +40,12 @@ for f in "$work"/dotnet/*.nrbf; do
     echo "MISMATCH: $name"; diff "$work/$name.dotnet.txt" "$work/$name.ours.txt" || true; status=1
   fi
 done
+# Files only we write (null runs): .NET must read them; the summary shows what it read.
+for f in "$work"/ours/ours_*.nrbf; do
+  if out="$(mono "$work/Forecourt.exe" read "$f")"; then
+    echo "ok: .NET reads our $(basename "$f"): $(echo "$out" | head -1), $(echo "$out" | grep -c '^null$') null entries"
+  else
+    echo ".NET cannot read our $(basename "$f")"; status=1
+  fi
+done
 exit $status

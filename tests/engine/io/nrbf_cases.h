@@ -62,4 +62,44 @@ inline std::vector<Fixture> All() {
     };
 }
 
+// A graph with every kind of member: primitives, a string, a primitive array, a string array with a
+// null, a nested object and nulls. The .NET program writes it as graph_probe.nrbf.
+inline const char* kProbe = "PebblewickGames.Game.Core.GraphProbe";
+
+inline Engine::Nrbf::Schema ProbeSchema() {
+    using namespace Engine::Nrbf;
+    return {{kProbe,
+             {{"I", MemberType::Of(PrimitiveType::Int32)},
+              {"L", MemberType::Of(PrimitiveType::Int64)},
+              {"F", MemberType::Of(PrimitiveType::Single)},
+              {"S", MemberType::String()},
+              {"Ints", MemberType::PrimitiveArray(PrimitiveType::Int32)},
+              {"Names", MemberType::StringArray()},
+              {"Child", MemberType::Class(kProbe)}}}};
+}
+
+inline Engine::Nrbf::Value ProbeObject(int i, long long l, float f, Engine::Nrbf::Value s, Engine::Nrbf::Value ints,
+                                       Engine::Nrbf::Value names, Engine::Nrbf::Value child) {
+    using namespace Engine::Nrbf;
+    Value v = Value::Object(kProbe);
+    v.Add("I", MemberType::Of(PrimitiveType::Int32), Value::Int32(i));
+    v.Add("L", MemberType::Of(PrimitiveType::Int64), Value::Int64(l));
+    v.Add("F", MemberType::Of(PrimitiveType::Single), Value::Single(f));
+    v.Add("S", MemberType::String(), std::move(s));
+    v.Add("Ints", MemberType::PrimitiveArray(PrimitiveType::Int32), std::move(ints));
+    v.Add("Names", MemberType::StringArray(), std::move(names));
+    v.Add("Child", MemberType::Class(kProbe), std::move(child));
+    return v;
+}
+
+inline Engine::Nrbf::Value Probe() {
+    using namespace Engine::Nrbf;
+    const MemberType i32 = MemberType::Of(PrimitiveType::Int32);
+    Value child = ProbeObject(1, 2, -1.5f, Value::Null(), Value::Array(i32), Value::Null(), Value::Null());
+    return ProbeObject(-7, 1LL << 40, 0.25f, Value::Str("root"),
+                       Value::Array(i32, {Value::Int32(1), Value::Int32(2), Value::Int32(3)}),
+                       Value::Array(MemberType::String(), {Value::Str("a"), Value::Null(), Value::Str("b")}),
+                       std::move(child));
+}
+
 }  // namespace NrbfCases

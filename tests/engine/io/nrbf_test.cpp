@@ -46,6 +46,17 @@ TEST(Nrbf, ReaderReadsTheDotNetFiles) {
     }
 }
 
+TEST(Nrbf, AGraphOfEveryMemberKindMatchesTheDotNetFileBothWays) {
+    const std::string theirs = Fixture("graph_probe.nrbf");
+    EXPECT_EQ(Write(NrbfCases::Probe(), NrbfCases::kLibrary), theirs);
+    std::string error;
+    auto graph = Read(theirs, NrbfCases::ProbeSchema(), &error);
+    ASSERT_TRUE(graph) << error;
+    EXPECT_EQ(*graph, NrbfCases::Probe());
+    EXPECT_EQ(graph->Member("Child")->Member("F")->number, -1.5);
+    EXPECT_EQ(graph->Member("Names")->items[2].text, "b");
+}
+
 TEST(Nrbf, NullElementsAndNullStringsRoundTrip) {
     Value root = NrbfCases::Graph({{"A", true, 1, false}, {"B", false, 2, true}});
     Value& list = root.items[0];
