@@ -83,7 +83,9 @@ bool IsSafeRelativeFolder(std::string_view folder) {
 
 bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const fs::path temp = folder / fmt::format(".{}.tmp-{}", file.filename().string(), ::getpid());
+    // One fixed temporary name per file: a write cut short by a crash leaves at most this one file,
+    // which the next write of the same file truncates and reuses.
+    const fs::path temp = folder / fmt::format(".{}.tmp", file.filename().string());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot create", temp));

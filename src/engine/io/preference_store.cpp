@@ -2,16 +2,39 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "engine/core/log.h"
+#include "engine/io/file_ops.h"
 
 namespace Engine {
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file) {
-    if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (Open()) return;
+    // A file that is not a database (or a damaged one) is kept aside, never deleted, and a fresh
+    // store takes its place so that the game can go on saving.
+    if (!_damaged) return;
+    Close();
+    std::vector<std::filesystem::path> kept;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path part = _file.string() + suffix;
+        std::error_code ec;
+        if (!std::filesystem::exists(part, ec)) continue;
+        const auto aside = MoveAside(part);
+        if (!aside.empty()) kept.push_back(aside);
+    }
+    Log::Error("Preference store {} is damaged; kept as {} and a new store is started", _file.string(),
+               kept.empty() ? std::string("(could not be moved)") : kept.front().string());
+    _damaged = false;
+    if (!kept.empty()) Open();
+}
+
+bool PreferenceStore::Open() {
+    if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         LogError("open", "");
         sqlite3_close(_db);
         _db = nullptr;
-        return;
+        return false;
     }
     sqlite3_busy_timeout(_db, 2000);
     // WAL: a commit appends to the log and syncs it once; readers never see a half-written value.
@@ -27,11 +50,28 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file
         "PRAGMA wal_autocheckpoint=32;"
         "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
     char* message = nullptr;
-    if (sqlite3_exec(_db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
-        Log::Error("Preference store {}: cannot set up: {}", _file.string(), message ? message : "?");
+    const int rc = sqlite3_exec(_db, setup, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) {
+        // A damaged file can pass the set-up; a quick check reads every page once at start.
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            _damaged = !result || std::string_view(result) != "ok";
+        } else {
+            _damaged = true;
+        }
+        sqlite3_finalize(check);
+        if (_damaged) {
+            Close();
+            return false;
+        }
+    } else {
+        _damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        if (!_damaged) Log::Error("Preference store {}: cannot set up: {}", _file.string(), message ? message : "?");
         sqlite3_free(message);
         Close();
-        return;
+        return false;
     }
     if (!Prepare(_get, "SELECT value FROM preferences WHERE key = ?1") ||
         !Prepare(_set, "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
@@ -40,7 +80,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file
         !Prepare(_deleteAll, "DELETE FROM preferences")) {
         LogError("prepare", "");
         Close();
+        return false;
     }
+    return true;
 }
 
 PreferenceStore::~PreferenceStore() { Close(); }

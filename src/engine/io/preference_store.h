@@ -14,7 +14,8 @@ namespace Engine {
 
 class PreferenceStore {
 public:
-    // Opens (or creates) the file. A store that cannot be opened logs an error and then behaves
+    // Opens (or creates) the file. A damaged file is moved aside (with an error logged) and a new,
+    // empty store is started. A store that cannot be opened at all logs an error and then behaves
     // as an empty store whose writes fail; the game keeps running on its in-memory state.
     explicit PreferenceStore(const std::filesystem::path& file);
     ~PreferenceStore();
@@ -33,6 +34,7 @@ public:
     bool DeleteAll();
 
 private:
+    bool Open();
     void Close();
     bool Prepare(sqlite3_stmt*& stmt, const char* sql);
     bool Run(sqlite3_stmt* stmt, const char* what, std::string_view key);
@@ -40,6 +42,7 @@ private:
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
+    bool _damaged = false;
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _set = nullptr;
     sqlite3_stmt* _delete = nullptr;

@@ -1,4 +1,5 @@
 // The preference store on a real SQLite file in a temporary folder.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/io/data_folder.h"
+#include "engine/io/file_ops.h"
 #include "engine/io/preference_store.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -55,6 +57,51 @@ TEST(PreferenceStore, AStoreThatCannotOpenLogsAndFailsWrites) {
     EXPECT_FALSE(store.HasKey("PlayerData"));
     EXPECT_FALSE(store.SetString("PlayerData", "x"));
     EXPECT_GE(log.Count(Engine::LogLevel::Error), 2) << log.Dump();
+}
+
+TEST(PreferenceStore, ADamagedFileIsKeptAsideAndANewStoreStarts) {
+    Testing::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    {
+        Engine::PreferenceStore store(file);
+        ASSERT_TRUE(store.SetString("PlayerData", std::string(20000, 'x')));
+    }
+    // Damage the middle of the file (as a bad disk would), and separately write plain garbage.
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"garbage", [&] { Engine::WriteFileAtomically(file, "definitely not a database, just text"); }},
+        {"torn pages", [&] {
+             auto bytes = Engine::ReadWholeFile(file).value_or("");
+             for (size_t i = 8192; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(0xA5);
+             Engine::WriteFileAtomically(file, bytes);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Engine::PreferenceStore store(file);
+            ASSERT_TRUE(store.SetString("PlayerData", std::string(20000, 'x')));
+        }
+        c.damage();
+        const std::string damaged = Engine::ReadWholeFile(file).value_or("");
+        Testing::LogCapture log;
+        Engine::PreferenceStore store(file);
+        EXPECT_TRUE(store.isOpen());
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "is damaged")) << log.Dump();
+        EXPECT_TRUE(store.SetString("PlayerData", "fresh"));
+        bool kept = false;
+        for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("prefs.sqlite-unreadable-", 0) == 0) {
+                kept = kept || Engine::ReadWholeFile(e.path()).value_or("") == damaged;
+                std::filesystem::remove(e.path());
+            }
+        }
+        EXPECT_TRUE(kept);
+    }
 }
 
 TEST(Storage, OpensThePreferencesInTheDataFolderAndCreatesIt) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/remote_settings.h"
+#include "library/utils/animation_curve_serializer.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -19,6 +20,13 @@ float RemoteConfig::RemoteConfigGetFloat(std::string_view key, float defaultValu
 }
 bool RemoteConfig::RemoteConfigGetBool(std::string_view key, bool defaultValue) {
     return Engine::RemoteSettings::Current().GetBool(key, defaultValue);
+}
+
+bool RemoteConfig::RemoteConfigGetCurve(std::string_view baseName, Library::Utils::AnimationCurve& curve) {
+    const std::string key = std::string(baseName) + "_AnimationCurve";
+    const std::string json = RemoteConfigGet(key, "");
+    if (json.empty()) return false;
+    return Library::Utils::AnimationCurveSerializer::ApplyCurveFromJSON(key, json, curve);
 }
 
 void RemoteConfig::WarnUnparsable(std::string_view key, const std::string& error) {

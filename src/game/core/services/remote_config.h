@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace PebblewickGames::Library::Utils {
+class AnimationCurve;
+}
+
 namespace PebblewickGames::Game::Core {
 
 class RemoteConfig {
@@ -36,6 +40,10 @@ public:
         target = std::move(copy);
         return true;
     }
+
+    // A tuning curve from "<baseName>_AnimationCurve": an empty or missing value leaves the curve as
+    // it was, and so does text that is not curve JSON (with a warning).
+    static bool RemoteConfigGetCurve(std::string_view baseName, Library::Utils::AnimationCurve& curve);
 
 private:
     static void WarnUnparsable(std::string_view key, const std::string& error);

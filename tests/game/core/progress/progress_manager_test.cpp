@@ -8,6 +8,7 @@
 #include "engine/core/field_io.h"
 #include "engine/core/time.h"
 #include "engine/io/file_ops.h"
+#include "game/core/services/haptic_manager.h"
 #include "library/utils/event_manager.h"
 #include "progress_world.h"
 #include "support/log_capture.h"
@@ -40,6 +41,15 @@ TEST(ProgressManager, FirstStartBuildsANewGameAndWritesItOnceInDocumentOrder) {
     EXPECT_EQ(pm->GetItemQuantity(ItemType::Gold), 100);
     EXPECT_EQ(pm->GetCurrentLevelIndex(), 1);
     EXPECT_EQ(pm->GetCurrentLevel(), "gas_station_1");
+}
+
+TEST(ProgressManager, ANewGameTakesTheHapticsSwitchOfTheHapticsManager) {
+    World w;
+    auto* haptics = Engine::GameObject::Create("HapticManager")->AddComponent<HapticManager>();
+    haptics->IsEnabled = false;
+    ProgressManager* pm = w.Start();
+    EXPECT_FALSE(pm->GetHapticEnabled());
+    EXPECT_EQ(Json(w.Stored())["HapticEnabled"], false);
 }
 
 TEST(ProgressManager, RemoteStartingMoneyReplacesTheSceneValueAndANegativeOneGivesZero) {

@@ -8,6 +8,7 @@
 #include "engine/services/remote_settings.h"
 #include "game/core/services/remote_config.h"
 #include "game/core/services/remote_config_json.h"
+#include "library/utils/animation_curve.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -74,6 +75,22 @@ TEST_F(RemoteConfigTest, StructuredValuesApplyWholeOrNotAtAll) {
         EXPECT_EQ(t.Name, c.name);
         EXPECT_EQ(log.Contains(Engine::LogLevel::Warning, "\"Upgrades\" cannot be parsed"), c.warns) << log.Dump();
     }
+}
+
+TEST_F(RemoteConfigTest, CurvesComeFromTheirKeyAndABrokenOneKeepsTheSceneCurve) {
+    using PebblewickGames::Library::Utils::AnimationCurve;
+    using PebblewickGames::Library::Utils::Keyframe;
+    AnimationCurve curve({Keyframe{0, 1}, Keyframe{1, 1}});
+    Remote(R"({"Area_MoneyGenerate_AnimationCurve":
+                 "{\"Keys\":[{\"Time\":0,\"Value\":5},{\"Time\":1,\"Value\":5}]}",
+               "Broken_AnimationCurve": "{\"Keys\":[{\"Time\":0,\"Value\":"})");
+    Testing::LogCapture log;
+    EXPECT_FALSE(RemoteConfig::RemoteConfigGetCurve("Missing", curve));
+    EXPECT_FALSE(RemoteConfig::RemoteConfigGetCurve("Broken", curve));
+    EXPECT_EQ(curve.Evaluate(0.5f), 1.0f);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Broken_AnimationCurve")) << log.Dump();
+    EXPECT_TRUE(RemoteConfig::RemoteConfigGetCurve("Area_MoneyGenerate", curve));
+    EXPECT_EQ(curve.Evaluate(0.5f), 5.0f);
 }
 
 TEST_F(RemoteConfigTest, AnyParserCanBeAppliedAllOrNothing) {
