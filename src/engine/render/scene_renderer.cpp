@@ -134,7 +134,9 @@ void main() {
 
 constexpr const char* kTextFsBody = R"(
 void main() {
-    float a = texture(uTexture, vUv).r * vColor.a;
+    // The atlas is sampled far smaller than it was baked: lift the soft edge to keep letters crisp.
+    float t = texture(uTexture, vUv).r;
+    float a = clamp(t * 1.6 - 0.1, 0.0, 1.0) * vColor.a;
     if (a < 0.003) discard;
     fragColor = vec4(ApplyFog(vColor.rgb, vWorld), a);
 }
