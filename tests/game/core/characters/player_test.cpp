@@ -1,0 +1,140 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "game/core/flow/gameplay_controller.h"
+#include "library/utils/event_manager.h"
+#include "station_world.h"
+
+namespace {
+
+using namespace StationTesting;
+
+struct Stopper : IPlayerStopper {};
+
+// Holds the stick for `seconds` and returns the planar distance walked during the last second.
+float WalkedInLastSecond(StationWorld& w, glm::vec2 stick, float seconds) {
+    w.Press();
+    w.Frames(1);
+    w.Stick(stick);
+    w.Seconds(seconds - 1);
+    const glm::vec3 a = w.BodyPosition();
+    w.Seconds(1);
+    const glm::vec3 b = w.BodyPosition();
+    return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
+}
+
+TEST(Player, WalksAwayFromTheCameraAtItsSpeedTimesDeflection) {
+    struct Case {
+        const char* name;
+        glm::vec2 stick;
+        float timeScale;
+        float hoverboard;  // extra speed worn
+        float expectedFactor;
+    };
+    const Case cases[] = {
+        {"full up", {0, 0.999f}, 1, 0, 0.999f},
+        {"half up", {0, 0.5f}, 1, 0, 0.5f},
+        {"half up on a hoverboard", {0, 0.5f}, 1, 2, 0.5f},
+        {"full up at half time scale: real-time speed", {0, 0.999f}, 0.5f, 0, 0.999f},
+    };
+    for (const Case& c : cases) {
+        StationWorld w;
+        ASSERT_NE(w.player, nullptr);
+        w.player->EquipItemAdditionalMoveSpeed = c.hoverboard;
+        Engine::Time::SetTimeScale(c.timeScale);
+        const glm::vec3 start = w.BodyPosition();
+        const float walked = WalkedInLastSecond(w, c.stick, 2);
+        const glm::vec3 end = w.BodyPosition();
+        EXPECT_NEAR(walked, (w.player->MoveSpeed + c.hoverboard) * c.expectedFactor, 0.15f) << c.name;
+        EXPECT_GT(end.z - start.z, 1.0f) << c.name;              // away from the camera (+Z)
+        EXPECT_NEAR(end.x, start.x, 0.05f) << c.name;            // not sideways
+        EXPECT_EQ(w.player->Status().CurrentState(), CharacterStatus::Running) << c.name;
+        Engine::Time::SetTimeScale(1);
+    }
+}
+
+TEST(Player, TouchStatesTakeOneTransitionalFrameAndMotionStartsOnTouching) {
+    StationWorld w;
+    const glm::vec3 start = w.BodyPosition();
+    w.Press();
+    w.Frames(1);
+    EXPECT_EQ(w.player->CurrentTouchStatus(), TouchStatus::JustTouching);
+    EXPECT_EQ(w.BodyPosition().x, start.x);
+    w.Stick({1, 0});
+    w.Frames(1);
+    EXPECT_EQ(w.player->CurrentTouchStatus(), TouchStatus::Touching);
+    w.Seconds(0.5f);
+    EXPECT_GT(w.BodyPosition().x, start.x + 0.5f);  // steered to the camera's right
+    w.Lift();
+    w.Frames(1);
+    EXPECT_EQ(w.player->CurrentTouchStatus(), TouchStatus::JustNotTouching);
+    const glm::vec3 released = w.BodyPosition();
+    w.Frames(1);
+    EXPECT_EQ(w.player->CurrentTouchStatus(), TouchStatus::NotTouching);
+    w.Seconds(0.5f);
+    // Movement stops in the first frame after the release (gravity may settle it a hair).
+    EXPECT_NEAR(glm::length(glm::vec2(w.BodyPosition().x - released.x, w.BodyPosition().z - released.z)), 0, 1e-3f);
+    EXPECT_EQ(w.player->Status().CurrentState(), CharacterStatus::Idle);
+}
+
+TEST(Player, StoppersOpenScreensAndPauseHoldItStill) {
+    enum class Hold { Stopper, StationScreen, Paused };
+    for (Hold hold : {Hold::Stopper, Hold::StationScreen, Hold::Paused}) {
+        StationWorld w;
+        Stopper stopper;
+        auto* gameplay = GameplayController::Instance();
+        if (hold == Hold::Stopper) gameplay->AddPlayerStopper(&stopper);
+        if (hold == Hold::StationScreen) Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Shown, {}});
+        if (hold == Hold::Paused) Utils::EventManager::TriggerEvent(SdkPauseEvent{true});
+        EXPECT_FALSE(w.player->CanMove());
+        const glm::vec3 start = w.BodyPosition();
+        const glm::quat facing = w.Body().rotation();
+        w.Press();
+        w.Frames(1);
+        w.Stick({1, 0});
+        w.Seconds(1);
+        EXPECT_NEAR(glm::distance(w.BodyPosition(), start), 0, 1e-4f) << static_cast<int>(hold);
+        EXPECT_NEAR(std::abs(glm::dot(w.Body().rotation(), facing)), 1, 1e-5f) << static_cast<int>(hold);
+        // Freed, the same finger walks it.
+        if (hold == Hold::Stopper) gameplay->RemovePlayerStopper(&stopper);
+        if (hold == Hold::StationScreen) Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Closed, {}});
+        if (hold == Hold::Paused) Utils::EventManager::TriggerEvent(SdkPauseEvent{false});
+        w.Seconds(0.5f);
+        EXPECT_GT(glm::distance(w.BodyPosition(), start), 1.0f) << static_cast<int>(hold);
+    }
+}
+
+TEST(Player, IsLiftedBackToTheSafeHeightInTheSameFrame) {
+    StationWorld w;
+    w.player->SafeMinPositionY = 0.5f;
+    w.Teleport({0, -3, -2});
+    w.Frames(1);
+    EXPECT_GE(w.BodyPosition().y, 0.5f - 1e-5f);
+}
+
+TEST(Player, DiesOnceAndFinishesTheLevelOnceUnlessDead) {
+    StationWorld w;
+    int finished = 0;
+    w.player->OnLevelFinishEnteredEvent.AddListener([&] { ++finished; });
+    w.player->OnLevelFinishEntered();
+    w.player->OnLevelFinishEntered();
+    EXPECT_EQ(finished, 1);
+
+    StationWorld dead;
+    dead.player->GetKilled();
+    EXPECT_EQ(dead.player->Status().CurrentState(), CharacterStatus::Dead);
+    EXPECT_EQ(dead.player->CurrentAnimation(), "Die");
+    dead.player->OnLevelFinishEntered();
+    EXPECT_FALSE(dead.player->IsLevelFinishEntered);
+    // A dead player ignores the joystick.
+    const glm::vec3 start = dead.BodyPosition();
+    dead.Press();
+    dead.Frames(1);
+    dead.Stick({0, 1});
+    dead.Seconds(1);
+    EXPECT_NEAR(glm::length(glm::vec2(dead.BodyPosition().x - start.x, dead.BodyPosition().z - start.z)), 0, 1e-4f);
+}
+
+}  // namespace
