@@ -16,9 +16,13 @@ void PWSwipeZone::Fields(Engine::FieldVisitor& v) {
     v("MouseMode", MouseMode);
 }
 
-void PWSwipeZone::OnPointerDown(Engine::PointerEventData& e) { _firstTouchPosition = e.position; }
+void PWSwipeZone::OnPointerDown(Engine::PointerEventData& e) {
+    _firstTouchPosition = e.position;
+    _releasedPointer = -1;
+}
 
 void PWSwipeZone::OnPointerUp(Engine::PointerEventData& e) {
+    _releasedPointer = e.pointerId;
     _destination = e.position;
     _deltaSwipe = _destination - _firstTouchPosition;
     _length = std::sqrt(_deltaSwipe.x * _deltaSwipe.x + _deltaSwipe.y * _deltaSwipe.y);
@@ -34,7 +38,12 @@ void PWSwipeZone::OnPointerEnter(Engine::PointerEventData& e) {
     if (!MouseMode) OnPointerDown(e);
 }
 void PWSwipeZone::OnPointerExit(Engine::PointerEventData& e) {
-    if (!MouseMode) OnPointerUp(e);
+    if (MouseMode) return;
+    if (e.pointerId == _releasedPointer) {  // a lifted finger leaving: the up was the release
+        _releasedPointer = -1;
+        return;
+    }
+    OnPointerUp(e);
 }
 
 PWPossibleSwipeDirections PWSwipeZone::AngleToSwipeDirection(float angle) const {

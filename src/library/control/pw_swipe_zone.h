@@ -43,6 +43,7 @@ private:
     float _angle = 0;
     float _length = 0;
     PWPossibleSwipeDirections _swipeDirection = PWPossibleSwipeDirections::Right;
+    int _releasedPointer = -1;  // its up already ended the gesture; its exit must not again
 };
 
 }  // namespace PebblewickGames::Library::Control

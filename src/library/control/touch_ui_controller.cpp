@@ -53,22 +53,39 @@ void TouchUIController::Track(const Engine::PointerEventData& e) {
     _lastPointerPosition = e.position;
 }
 
-void TouchUIController::OnPointerDown(Engine::PointerEventData& e) { TouchDown(e); }
+void TouchUIController::OnPointerDown(Engine::PointerEventData& e) {
+    // The press of a finger whose arrival already started this touch is that same touch.
+    if (_touchFromEnter && _isTouching && e.pointerId == _pointerId) {
+        _touchFromEnter = false;
+        return;
+    }
+    TouchDown(e);
+}
 void TouchUIController::OnPointerUp(Engine::PointerEventData& e) {
     Track(e);
     Release();
+    _releasedPointer = e.pointerId;
 }
 void TouchUIController::OnPointerEnter(Engine::PointerEventData& e) {
-    if (!MouseMode) TouchDown(e);
+    if (MouseMode) return;
+    TouchDown(e);
+    _touchFromEnter = true;
 }
 void TouchUIController::OnPointerExit(Engine::PointerEventData& e) {
     if (MouseMode) return;
+    // A lifted finger leaves the surface right after its release: that release was the end.
+    if (!_isTouching && e.pointerId == _releasedPointer) {
+        _releasedPointer = -1;
+        return;
+    }
     Track(e);
     Release();
 }
 
 void TouchUIController::TouchDown(const Engine::PointerEventData& e) {
     Track(e);
+    _touchFromEnter = false;
+    _releasedPointer = -1;
     _isTouching = true;
     EventManager::TriggerEvent(TouchEvent{true});
     const glm::vec2 p = GetTouchPosition();

@@ -25,7 +25,9 @@ public:
     Engine::CallbackList<TouchSwipeEvent> ZoneSwiped;
     Engine::CallbackList<> ZonePressed;
     Engine::CallbackList<> ZoneTapped;
-    bool MouseMode = false;  // false: entering the surface presses it, leaving releases it
+    // false: entering the surface presses it, leaving releases it. A finger landing on the surface
+    // enters and presses it at once, and lifting releases and leaves it: each counts once.
+    bool MouseMode = false;
 
     bool IsTouching() const { return _isTouching; }
     glm::vec2 InputDelta() const { return _inputDelta; }
@@ -73,6 +75,8 @@ private:
     glm::vec2 _previousTouchPosition{0.0f};
     SwipeDirections _swipeDirection = SwipeDirections::Right;
     int _pointerId = -1;
+    bool _touchFromEnter = false;  // the current touch began with the pointer entering
+    int _releasedPointer = -1;     // the pointer whose up ended the last touch
     glm::vec2 _lastPointerPosition{0.0f};
 };
 

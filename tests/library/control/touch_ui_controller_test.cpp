@@ -123,8 +123,8 @@ TEST(TouchUIController, WithoutMouseModeEnteringPressesAndLeavingReleases) {
     Scene::Element("Button", scene.canvas, {540, 300}, {200, 100});
     BusLog bus;
     Finger f{rt};
-    f.Down({540, 900});  // the finger arrives over the surface (enter), then presses it (down)
-    EXPECT_EQ(std::count(bus.names.begin(), bus.names.end(), "Down"), 2);
+    f.Down({540, 900});  // the finger arrives over the surface (enter) and presses it: one touch
+    EXPECT_EQ(bus.names, (Names{"Down", "FirstTap"}));
     bus.names.clear();
     f.Move({540, 300});  // slides onto the button: it leaves the surface
     EXPECT_FALSE(scene.touch->IsTouching());
@@ -148,6 +148,26 @@ TEST(TouchUIController, MadeOnDemandItCoversTheScreenUnderEveryCanvas) {
     EXPECT_FALSE(touch->IsTouching());
 }
 
+TEST(TouchUIController, WithoutMouseModeATapStillCountsOnce) {
+    Engine::Runtime rt;
+    Scene scene(false);
+    BusLog bus;
+    Finger f{rt};
+    f.Down({540, 900});
+    f.Up({543, 900});
+    EXPECT_EQ(bus.names, (Names{"Down", "FirstTap", "Release", "Tap", "Up"}));
+    // A finger landing on a button and sliding onto the surface is pressed by the entering alone.
+    Scene::Element("Button", scene.canvas, {540, 300}, {200, 100});
+    bus.names.clear();
+    f.Down({540, 300});
+    f.Move({540, 500});
+    EXPECT_TRUE(scene.touch->IsTouching());
+    f.Up({540, 500});
+    EXPECT_FALSE(scene.touch->IsTouching());
+    EXPECT_EQ(std::count(bus.names.begin(), bus.names.end(), "Down"), 1);
+    EXPECT_EQ(std::count(bus.names.begin(), bus.names.end(), "Up"), 1);
+}
+
 TEST(PWSwipeZone, SwipeAndPressThresholds) {
     struct Case {
         float length, angle;
@@ -155,11 +175,12 @@ TEST(PWSwipeZone, SwipeAndPressThresholds) {
     };
     const Case cases[] = {{60, 44.9f, "Right"}, {60, 45, "Up"}, {60, 180, "Left"}, {60, 300, "Down"},
                           {5, 0, "Press"},      {30, 0, ""}};
+    for (bool mouseMode : {true, false})
     for (const Case& c : cases) {
         Engine::Runtime rt;
         Scene scene;
         auto* zone = Scene::Element("Zone", scene.canvas, {540, 960}, {1000, 1000})->AddComponent<Control::PWSwipeZone>();
-        zone->MouseMode = true;
+        zone->MouseMode = mouseMode;  // either way one gesture per press
         int presses = 0;
         zone->ZonePressed.AddListener([&] { ++presses; });
         BusLog bus;
