@@ -22,6 +22,7 @@ struct UiDrawCommand {
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.0f;
+    bool preserveAspect = false;   // a picture keeps its own proportions inside the rectangle
     // Text
     std::string text;
     float fontSize = 0;            // screen pixels

@@ -393,6 +393,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
             cmd.fillOrigin = img->fillOrigin;
             cmd.fillClockwise = img->fillClockwise;
             cmd.fillAmount = img->fillAmount();
+            cmd.preserveAspect = img->preserveAspect;
             if (cmd.filled && cmd.fillAmount <= 0.0f) continue;
         } else if (auto* text = dynamic_cast<Text*>(n.graphic)) {
             if (text->text.empty()) continue;

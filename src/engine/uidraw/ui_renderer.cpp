@@ -139,7 +139,7 @@ void DrawRadial(ImDrawList* dl, const UiDrawCommand& cmd, const Box& b, ImU32 co
 
 UiRenderer::~UiRenderer() {
     for (auto& [name, tex] : _textures) {
-        if (tex) glDeleteTextures(1, &tex);
+        if (tex.id) glDeleteTextures(1, &tex.id);
     }
 }
 
@@ -160,9 +160,10 @@ bool UiRenderer::Init(const std::filesystem::path& fontFolder, const std::filesy
     return true;
 }
 
-unsigned UiRenderer::TextureFor(const std::string& sprite) {
+const UiRenderer::Texture& UiRenderer::TextureFor(const std::string& sprite) {
     auto it = _textures.find(sprite);
     if (it != _textures.end()) return it->second;
+    Texture texture;
     unsigned tex = 0;
     // Sprite names come from scene files: a plain file name inside the sprite folder only.
     const bool safe = !sprite.empty() && sprite.find("..") == std::string::npos && sprite.front() != '/' &&
@@ -179,10 +180,10 @@ unsigned UiRenderer::TextureFor(const std::string& sprite) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             stbi_image_free(pixels);
+            texture = Texture{tex, w, h};
         }
     }
-    _textures.emplace(sprite, tex);
-    return tex;
+    return _textures.emplace(sprite, texture).first->second;
 }
 
 void UiRenderer::Draw(const UiDrawList& list, int fbw, int fbh, ImDrawList* dl) {
@@ -224,10 +225,20 @@ void UiRenderer::Draw(const UiDrawList& list, int fbw, int fbh, ImDrawList* dl) 
                 const bool isShape = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const char* s) {
                                          return cmd.sprite == s;
                                      }) != std::end(kShapes);
-                const unsigned tex = isShape ? 0 : TextureFor(cmd.sprite);
-                if (tex) {
-                    dl->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), q[1], q[2], q[3], q[0],
-                                     ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), col);
+                static const Texture kNone;
+                const Texture& tex = isShape ? kNone : TextureFor(cmd.sprite);
+                if (tex.id) {
+                    ImVec2 quad[4] = {q[0], q[1], q[2], q[3]};
+                    if (cmd.preserveAspect && tex.width > 0 && tex.height > 0 && box.w() > 0 && box.h() > 0) {
+                        // Shrink towards the centre along the side that is too long for the picture.
+                        const float want = static_cast<float>(tex.width) / static_cast<float>(tex.height);
+                        const float have = box.w() / box.h();
+                        const float sx = have > want ? want / have : 1.0f, sy = have > want ? 1.0f : have / want;
+                        const ImVec2 c = box.center();
+                        for (ImVec2& p : quad) p = ImVec2(c.x + (p.x - c.x) * sx, c.y + (p.y - c.y) * sy);
+                    }
+                    dl->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex.id)), quad[1], quad[2],
+                                     quad[3], quad[0], ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), col);
                 } else {
                     DrawShape(dl, cmd.sprite, q, box, cmd.color);
                 }

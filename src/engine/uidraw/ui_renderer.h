@@ -28,12 +28,16 @@ public:
     void Draw(const UiDrawList& list, int framebufferWidth, int framebufferHeight, ImDrawList* target = nullptr);
 
 private:
-    unsigned TextureFor(const std::string& sprite);  // 0: not a PNG sprite, or it failed
+    struct Texture {
+        unsigned id = 0;  // 0 remembers a failed file
+        int width = 0, height = 0;
+    };
+    const Texture& TextureFor(const std::string& sprite);  // id 0: not a PNG sprite, or it failed
 
     ImFont* _regular = nullptr;
     ImFont* _bold = nullptr;
     std::filesystem::path _spriteFolder;
-    std::unordered_map<std::string, unsigned> _textures;  // 0 remembers a failed file
+    std::unordered_map<std::string, Texture> _textures;
 };
 
 }  // namespace Engine

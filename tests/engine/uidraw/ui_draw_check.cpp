@@ -89,6 +89,10 @@ void BuildHud(Engine::GameObject* canvas) {
     Box("Arrow", canvas, {1, 1}, {1, 1}, {80, 120}, {-80, -110}, gold, "arrow");
     // A PNG sprite, tinted by the image colour (white keeps the file's own magenta).
     Box("Icon", canvas, {0, 1}, {0, 1}, {100, 100}, {80, -110}, white, "check_icon");
+    // The same square picture in a wide box keeping its proportions: a square in the middle.
+    Box("WideIcon", canvas, {0, 1}, {0, 1}, {200, 100}, {120, -300}, white, "check_icon")
+        ->GetComponent<Engine::Image>()
+        ->preserveAspect = true;
 }
 
 // A 4 x 4 magenta PNG in the sprite folder, as a designer would drop one into assets/ui.
@@ -191,6 +195,8 @@ int main(int argc, char** argv) {
             {"anger bar empty part", 400, 455, {0.85f, 0.85f, 0.85f}},
             {"buy button", 170, 100, {0.2f, 0.75f, 0.35f}},
             {"PNG sprite", 40, 905, {230 / 255.0f, 20 / 255.0f, 200 / 255.0f}},
+            {"PNG kept square: middle", 60, 810, {230 / 255.0f, 20 / 255.0f, 200 / 255.0f}},
+            {"PNG kept square: wide box's edge", 15, 810, {0.53f, 0.74f, 0.86f}},
             {"money counter", 340, 905, {0.13f * 0.92f + 0.53f * 0.08f, 0.2f * 0.92f + 0.74f * 0.08f, 0.33f * 0.92f + 0.86f * 0.08f}},
         };
         for (const Probe& p : probes) {
