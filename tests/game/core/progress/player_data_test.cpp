@@ -54,6 +54,19 @@ TEST(PlayerData, MissingListsAndRecordsReadAsEmptyAndAbsent) {
     EXPECT_FALSE(d.OfferData->ActiveOffers);
 }
 
+TEST(PlayerData, EveryCutOfADocumentIsAnErrorAndLeavesTheTreeAlone) {
+    const std::string text = nlohmann::ordered_json::parse(Fixture("full_game.json")).dump();
+    PlayerData d;
+    d.LevelName = "untouched";
+    for (size_t n = 0; n < text.size(); ++n) {
+        std::string error;
+        ASSERT_FALSE(PlayerDataFromJson(std::string_view(text).substr(0, n), d, &error)) << n;
+        ASSERT_FALSE(error.empty());
+    }
+    EXPECT_EQ(d.LevelName, "untouched");
+    EXPECT_TRUE(PlayerDataFromJson(text, d, nullptr));
+}
+
 TEST(PlayerData, UpgradeTypesAreStoredAsTheirNumbers) {
     PlayerData d;
     d.Upgrades.push_back({7, UpgradeType::ElectricGasTankCapacity, 3});
