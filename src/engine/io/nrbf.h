@@ -80,7 +80,7 @@ using Schema = std::vector<ClassSchema>;
 
 struct ReadLimits {
     int maxDepth = 32;
-    std::size_t maxValues = 1 << 20;
+    std::size_t maxValues = 1 << 16;  // objects and array slots; each costs a Value in memory
 };
 
 // The root must be a Class value. `libraryName` names the assembly the classes belong to.
