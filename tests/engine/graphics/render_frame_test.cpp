@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/engine_ui_components.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -52,6 +54,7 @@ TEST(RenderFrame, TheRenderTestSceneShowsItsModelsTextsHoseAndShadowsInView) {
     Engine::Runtime rt(o);
     Engine::RegisterGraphicsComponents(rt.registry());
     Engine::RegisterEngineParticlesComponents(rt.registry());
+    Engine::RegisterEngineUiComponents(rt.registry());  // the scene's HUD panel
     Engine::Screen::SetResolution(540, 960);
     ASSERT_TRUE(rt.scenes().LoadScene("render_test"));
     rt.Step(1.0f / 60);
