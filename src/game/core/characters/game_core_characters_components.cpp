@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/core/characters/character.h"
+#include "game/core/characters/item_picker.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/object_model.h"
 #include "game/core/characters/player.h"
@@ -23,6 +24,8 @@ void RegisterGameCoreCharactersComponents(Engine::ComponentRegistry& registry) {
     registry.Add<StackDropPoint>("StackDropPoint");
     registry.Add<Money>("Money");
     registry.Add<MoneyModel>("MoneyModel");
+    registry.Add<ItemPicker>("ItemPicker");
+    registry.Add<FloatingMoney>("FloatingMoney");
 }
 
 }  // namespace PebblewickGames::Game::Core
