@@ -101,7 +101,7 @@ bool PreferenceStore::Prepare(sqlite3_stmt*& stmt, const char* sql) {
 }
 
 void PreferenceStore::LogError(const char* what, std::string_view key) const {
-    Log::Error("Preference store {}: {} {} failed: {}", _file.string(), what, key,
+    Log::Error("Preference store {}: {}{}{} failed: {}", _file.string(), what, key.empty() ? "" : " ", key,
                _db ? sqlite3_errmsg(_db) : "not open");
 }
 
@@ -139,7 +139,9 @@ bool PreferenceStore::HasKey(std::string_view key) { return GetString(key).has_v
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     if (!_db) {
-        LogError("write", key);
+        // Once is enough: the game retries its saves and would repeat this twice a second.
+        if (!_reportedClosed) LogError("write", key);
+        _reportedClosed = true;
         return false;
     }
     // A single statement in autocommit mode is one transaction.

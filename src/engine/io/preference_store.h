@@ -43,6 +43,7 @@ private:
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
     bool _damaged = false;
+    bool _reportedClosed = false;
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _set = nullptr;
     sqlite3_stmt* _delete = nullptr;

@@ -56,7 +56,9 @@ TEST(PreferenceStore, AStoreThatCannotOpenLogsAndFailsWrites) {
     EXPECT_FALSE(store.isOpen());
     EXPECT_FALSE(store.HasKey("PlayerData"));
     EXPECT_FALSE(store.SetString("PlayerData", "x"));
-    EXPECT_GE(log.Count(Engine::LogLevel::Error), 2) << log.Dump();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2) << log.Dump();  // the open and the first write
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.SetString("PlayerData", "x"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2) << log.Dump();
 }
 
 TEST(PreferenceStore, ADamagedFileIsKeptAsideAndANewStoreStarts) {

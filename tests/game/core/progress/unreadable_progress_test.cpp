@@ -92,6 +92,20 @@ TEST(UnreadableProgress, AnUnreadableLastGoodCopyFallsBackToANewGame) {
     EXPECT_EQ(pm->GetItemQuantity(ItemType::Gold), 100);
 }
 
+TEST(UnreadableProgress, AStoreThatCannotBeWrittenLeavesTheGameRunningAndRetrying) {
+    Testing::LogCapture log;
+    World w;
+    const auto blocked = w.dir.Write("not-a-folder", "a file where the data folder should be");
+    Engine::Storage::Current().SetDataFolder(blocked);
+    ProgressManager* pm = w.Start(100);
+    EXPECT_TRUE(pm->IsSaveQueued());  // still wanted: it is tried again every half second
+    pm->AddItems(ItemType::Gold, 5, true, true);
+    w.Run(3.0f);
+    EXPECT_EQ(pm->GetItemQuantity(ItemType::Gold), 105);
+    EXPECT_EQ(pm->WriteCount(), 0);
+    EXPECT_LE(log.Count(Engine::LogLevel::Error), 4) << log.Dump();  // reported, not repeated each retry
+}
+
 TEST(UnreadableProgress, AStoredLevelIndexBelowOneIsRepaired) {
     Testing::LogCapture log;
     World w;
