@@ -5,6 +5,11 @@
 #include "engine/ui/image.h"
 #include "game/core/characters/station_world.h"
 #include "game/core/flow/gameplay_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/text.h"
+#include "library/utils/event_manager.h"
+#include "library/utils/game_events.h"
+#include "game/core/characters/character.h"
 #include "game/core/zones/zone_activator.h"
 
 namespace {
@@ -123,6 +128,125 @@ TEST(ZoneActivator, UnavailableActivatorsStartNoRingUntilAllowed) {
     EXPECT_FALSE(w.activator->IsActivateTimerStarted());
     w.activator->CanBeActivated = true;
     EXPECT_NEAR(w.SecondsUntilActivated(5), 2.0f, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace StationTesting;
+
+// A staff worker stand-in: a character whose collider sits on a child object, as the scenes do it.
+class Worker : public Character {
+public:
+    CharacterType Type() const override { return CharacterType::Staff; }
+    Engine::Transform* Body() const override { return &transform(); }
+};
+
+Worker* MakeWorker(glm::vec3 at) {
+    auto* root = Engine::GameObject::Create("Worker");
+    root->transform().SetPosition(at);
+    auto* worker = root->AddComponent<Worker>();
+    auto* body = Engine::GameObject::Create("WorkerBody", &root->transform());
+    auto* capsule = body->AddComponent<Engine::CapsuleCollider>();
+    capsule->SetCenter({0, 0.9f, 0});
+    capsule->SetHeight(1.8f);
+    capsule->SetRadius(0.35f);
+    return worker;
+}
+
+TEST(ZoneActivator, AWorkerActivatesByStandingStillAndHoldsItAgainstThePlayer) {
+    ActivatorWorld w;
+    Worker* worker = MakeWorker(w.pad + glm::vec3(0.4f, 0, 0));
+    Character* firedFor = nullptr;
+    w.activator->OnZoneActivatedCharacter().AddListener([&](Character* c) { firedFor = c; });
+    w.Seconds(0.1f);
+    EXPECT_EQ(w.activator->ActivatorCharacter(), worker);
+    // The player arriving meanwhile is ignored: one activator at a time.
+    w.Teleport(w.pad);
+    EXPECT_NEAR(w.SecondsUntilActivated(5), 1.9f, 0.1f);
+    EXPECT_EQ(firedFor, worker);
+    EXPECT_EQ(w.activator->ActivatorCharacter(), worker);
+    // The worker leaves: reset, and the standing player is served next.
+    worker->transform().SetPosition({-20, 0, -8});
+    w.Seconds(0.1f);
+    EXPECT_EQ(w.deactivated, 1);
+    w.activated = 0;
+    // The car wash's presentation (wired to this activator) holds the player for a moment.
+    for (int i = 0; i < 600 && !w.player->CanMove(); ++i) w.Frames(1);
+    EXPECT_NEAR(w.SecondsUntilActivated(5), 2.0f, 0.1f);
+    EXPECT_EQ(firedFor, w.player);
+}
+
+TEST(ZoneActivator, AMovingWorkerStopsTheRing) {
+    ActivatorWorld w;
+    Worker* worker = MakeWorker(w.pad);
+    w.Seconds(1.5f);
+    ASSERT_TRUE(w.activator->IsActivateTimerStarted());
+    // Walking about inside the pad.
+    for (int i = 0; i < 30; ++i) {
+        worker->transform().SetPosition(w.pad + glm::vec3(0.02f * static_cast<float>(i % 10), 0, 0));
+        w.Frames(1);
+    }
+    EXPECT_FALSE(w.activator->IsActivateTimerStarted());
+    EXPECT_EQ(w.activated, 0);
+    EXPECT_NEAR(w.SecondsUntilActivated(5), 2.0f, 0.1f);  // standing again: a full ring
+}
+
+}  // namespace
+
+namespace {
+
+using namespace StationTesting;
+
+TEST(ZoneActivatorFilled, ARewardedActivatorDimsAndShowsLoadingUntilAnAdIsReady) {
+    Engine::Runtime rt;
+    auto* go = Engine::GameObject::Create("RewardedPad");
+    go->SetActive(false);
+    auto* label = Engine::GameObject::Create("Label", &go->transform());
+    auto* text = label->AddComponent<Engine::Text>();
+    text->color = {1, 1, 1, 1};
+    auto* reward = Engine::GameObject::Create("RewardIcon", &go->transform());
+    auto* loading = Engine::GameObject::Create("LoadingIcon", &go->transform());
+    auto* activator = go->AddComponent<ZoneActivatorFilled>();
+    SetFields(*activator, {{"_fillText", 2}, {"_rewardIcon", 3}, {"_rewardLoadingIcon", 4}, {"_isRewarded", true}},
+              {{2, label}, {3, reward}, {4, loading}});
+    go->SetActive(true);
+    rt.Step(1.0f / 60);
+    EXPECT_FALSE(activator->IsZoneAvailable());
+    EXPECT_FALSE(reward->activeSelf());
+    EXPECT_TRUE(loading->activeSelf());
+    EXPECT_FLOAT_EQ(text->color.a, 0.5f);
+    Utils::EventManager::TriggerEvent(SdkManagerRewardAdAvailabilityEvent{true});
+    rt.Step(1.0f / 60);
+    EXPECT_TRUE(activator->IsZoneAvailable());
+    EXPECT_TRUE(reward->activeSelf());
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_FLOAT_EQ(text->color.a, 1.0f);
+    // Not rewarded: both icons hidden and available without an ad.
+    SetFields(*activator, {{"_isRewarded", false}});
+    Utils::EventManager::TriggerEvent(SdkManagerRewardAdAvailabilityEvent{false});
+    EXPECT_TRUE(activator->IsZoneAvailable());
+    EXPECT_FALSE(reward->activeSelf());
+    EXPECT_FALSE(loading->activeSelf());
+}
+
+TEST(GasTankZoneActivator, OnlyThePlayerWithMoneyOrAnAdAndOnlyWhileTheTankAllows) {
+    StationWorld w;
+    auto* go = Engine::GameObject::Create("TankPad");
+    go->SetActive(false);
+    auto* activator = go->AddComponent<GasTankZoneActivator>();
+    SetFields(*activator, {{"_isRewarded", false}});
+    go->SetActive(true);
+    w.Frames(1);
+    // A new game has no money.
+    EXPECT_FALSE(activator->IsZoneAvailable());
+    EXPECT_FALSE(activator->CanCharacterActivate(*w.player));
+    SetFields(*activator, {{"_isRewarded", true}});
+    Utils::EventManager::TriggerEvent(SdkManagerRewardAdAvailabilityEvent{true});
+    EXPECT_TRUE(activator->CanCharacterActivate(*w.player));
+    activator->GasTankZoneCanActivate = false;
+    EXPECT_FALSE(activator->IsZoneAvailable());
 }
 
 }  // namespace
