@@ -35,5 +35,10 @@ function(forecourt_test name)
   target_compile_definitions(${name} PRIVATE
     FORECOURT_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     FORECOURT_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  # A test that forgets to choose its own data folder still never writes into the user's saves.
+  set(properties ENVIRONMENT "FORECOURT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
