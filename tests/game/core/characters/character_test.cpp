@@ -51,7 +51,11 @@ struct WalkerRig {
         Engine::AnimatorControllerData data;
         data.defaultState = "Idle";
         for (const char* s : {"Idle", "Run", "RunHolding", "IdleHolding", "IdleWorking", "Die", "Dancing", "hoverboard idle 1"})
-            data.states.push_back({s});
+        {
+            Engine::AnimatorStateData state;
+            state.name = s;
+            data.states.push_back(state);
+        }
         animator->SetController(data);
         auto* model = skin->AddComponent<CharacterModel>();
         SetFields(*model, {{"_skinName", "Default"}, {"_animator", 2}}, {{2, skin}});
@@ -142,7 +146,9 @@ TEST(Character, StatusAnimationsFromStatusActionAndHoverboard) {
         rt.Step(kFrame);
         Owner owner;
         rig.walker->SetIsHoverboarding(c.hoverboard);
-        if (c.action != CharacterAction::None) ASSERT_TRUE(rig.walker->ChangeActionTo(c.action, &owner));
+        if (c.action != CharacterAction::None) {
+            ASSERT_TRUE(rig.walker->ChangeActionTo(c.action, &owner));
+        }
         rig.walker->ChangeStatus(c.status, true);
         EXPECT_EQ(rig.walker->CurrentAnimation(), c.animation) << c.animation;
         // The animator starts the cross-fade at once (a frame later the measured speed would rule).
