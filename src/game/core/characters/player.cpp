@@ -66,6 +66,7 @@ void Player::Awake() {
     _touchMachine->Target = &gameObject();
     _groundMachine->Target = &gameObject();
     _gameplay = GameplayController::Instance();
+    _level = Engine::FindObjectOfType<LevelManager>();
     _touch = Library::Control::TouchUIController::Instance();
     _touchMachine->ChangeState(TouchStatus::NotTouching);
     _groundMachine->ChangeState(GroundStatus::Grounded);
@@ -104,8 +105,13 @@ void Player::OnDisable() {
 bool Player::CanMove() const {
     if (_gameplay && _gameplay->HasAnyStoppers()) return false;
     if (_openStationScreens > 0 || _isPaused) return false;
-    if (auto* level = Engine::FindObjectOfType<LevelManager>(); level && level->IsLevelCompleted()) return false;
+    if (_level && _level->IsLevelCompleted()) return false;
     return true;
+}
+
+Engine::Camera* Player::MainCamera() const {
+    if (!_camera) _camera = CameraController::Main();
+    return _camera.Get();
 }
 
 bool Player::CanActivate() const {
@@ -166,7 +172,7 @@ void Player::Update() {
     const glm::vec3 up(0, 1, 0);
     glm::quat rotation = body->rotation();
     if (LastJoystickPercentage > 0) {
-        Engine::Camera* camera = CameraController::Main();
+        Engine::Camera* camera = MainCamera();
         const glm::vec3 right = camera ? camera->transform().right() : glm::vec3(1, 0, 0);
         const glm::vec3 direction = right * LastJoystickValue.x + glm::cross(right, up) * LastJoystickValue.y;
         if (glm::length(direction) > 1e-6f) {

@@ -13,6 +13,7 @@
 #include "library/utils/game_events.h"
 
 namespace Engine {
+class Camera;
 class CharacterController;
 }
 
@@ -25,6 +26,7 @@ namespace PebblewickGames::Game::Core {
 
 class EquipItemZone;
 class GameplayController;
+class LevelManager;
 class Money;
 
 class Player : public CharacterAI,
@@ -124,6 +126,7 @@ private:
     void UpdateGroundState();
     void OnStackItemCountChanged(int oldCount, int newCount);
     void ReportWork(EventWorkType type, EventWorkStatus status);
+    Engine::Camera* MainCamera() const;
 
     std::vector<Engine::Ref<Engine::Transform>> _dialoguesNotEnoughMoney;
     bool _isRemoteConfigEnabled = true;
@@ -132,6 +135,8 @@ private:
     TouchStatus _touchState = TouchStatus::NotTouching;
     GroundStatus _groundState = GroundStatus::Grounded;
     Engine::Ref<GameplayController> _gameplay;
+    Engine::Ref<LevelManager> _level;
+    mutable Engine::Ref<Engine::Camera> _camera;  // the main camera, found on first use
     Engine::Ref<Library::Control::TouchUIController> _touch;
     glm::vec2 _previousTouchPosition{0.0f};
     int _openStationScreens = 0;

@@ -65,7 +65,9 @@ void UnlockedZone::OnUnlockableZoneExited(Engine::Collider& collider) {
 bool UnlockedZone::CanBeTargeted(CharacterType) const { return false; }
 
 void UnlockedZone::OnPlayerTriggerEnter(Engine::Collider& collider) {
-    if (!Player::GetFromCollider(collider)) return;
+    Player* player = Player::GetFromCollider(collider);
+    if (!player) return;
+    _player = player;
     _isPlayerIn = true;
 }
 
@@ -90,7 +92,7 @@ void UnlockedZone::OnPlayerTriggerExit(Engine::Collider& collider) {
 void UnlockedZone::Activate(bool status) {
     if (_fadeTweener.IsActive()) _fadeTweener.Kill();
     _fadeTweener = Engine::Sequence();
-    Player* player = Player::Instance();
+    Player* player = _player ? _player.Get() : Player::Instance();
     Engine::CanvasGroup* container = player ? player->TimeCircleContainer() : nullptr;
     if (status) {
         _isActivateTimerStarted = true;

@@ -17,6 +17,7 @@ class Transform;
 namespace PebblewickGames::Game::Core {
 
 class Character;
+class Player;
 
 class UnlockedZone : public Engine::Behaviour {
 public:
@@ -73,6 +74,7 @@ protected:
 
 private:
     bool _isPlayerIn = false;
+    Engine::Ref<Player> _player;  // the one whose ring fills
     bool _isActivateTimerStarted = false;
     Engine::Sequence _fadeTweener;
 };
