@@ -4,15 +4,27 @@
 #include "game/bot/station_bot.h"
 #include "game/core/characters/station_world.h"
 #include "game/core/zones/unlocked_zone.h"
+#include "library/utils/event_manager.h"
+#include "library/utils/game_events.h"
 
 namespace {
 
 using namespace StationTesting;
 using PebblewickGames::Game::Bot::StationBot;
 
+struct GroundMoneyLog : Utils::EventListener<PickableItemEvent> {
+    double gold = 0;
+    GroundMoneyLog() { Utils::EventManager::AddListener<PickableItemEvent>(this); }
+    ~GroundMoneyLog() override { Utils::EventManager::RemoveListener<PickableItemEvent>(this); }
+    void OnPWEvent(PickableItemEvent e) override {
+        if (e.Source == "money_ground" && e.PickedItem.Type == ItemType::Gold) gold += e.PickedItem.Quantity;
+    }
+};
+
 // The scripted player plays the site's route through the real joystick input, headless.
 TEST(StationBotScenario, WalksTheRouteCarriesStacksAndActivatesTheZoneOnce) {
     StationWorld w;
+    GroundMoneyLog money;
     StationBot bot(w.rt, 2);
     auto* carWash = w.Find<UnlockedZone>("NewZone_CarWash");
     ASSERT_NE(carWash, nullptr);
@@ -37,6 +49,8 @@ TEST(StationBotScenario, WalksTheRouteCarriesStacksAndActivatesTheZoneOnce) {
     EXPECT_TRUE(carWash->Unlocked);
     EXPECT_TRUE(Engine::GameObject::Find("CarWashBuilt") != nullptr);
     EXPECT_LT(out.seconds, 60);
+    // The three notes lying on the money patch were collected on the way: 10 each.
+    EXPECT_EQ(money.gold, 30);
 }
 
 }  // namespace
