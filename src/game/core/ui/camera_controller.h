@@ -16,6 +16,7 @@ namespace PebblewickGames::Game::Core {
 namespace Utils = ::PebblewickGames::Library::Utils;
 
 class CameraFollow;
+class CameraSmoothFollow;
 
 class CameraController : public Utils::Singleton<CameraController> {
 public:
@@ -40,7 +41,7 @@ public:
     Engine::Ref<Engine::Camera> MainCamera;
     Engine::Ref<Engine::Camera> MinimapCamera;
     Engine::Ref<CameraFollow> MinimapCameraFollow;
-    Engine::Ref<Engine::Component> MainCameraFollow;  // a CameraSmoothFollow
+    Engine::Ref<CameraSmoothFollow> MainCameraFollow;
 
     void Fields(Engine::FieldVisitor& v) override;
 };
