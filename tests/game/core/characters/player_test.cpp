@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "library/utils/event_manager.h"
@@ -135,6 +136,35 @@ TEST(Player, DiesOnceAndFinishesTheLevelOnceUnlessDead) {
     dead.Stick({0, 1});
     dead.Seconds(1);
     EXPECT_NEAR(glm::length(glm::vec2(dead.BodyPosition().x - start.x, dead.BodyPosition().z - start.z)), 0, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace StationTesting;
+
+bool Plays(Engine::Animator& a, const char* state) {
+    return a.GetCurrentAnimatorStateInfo(0).IsName(state) || a.GetNextAnimatorStateInfo(0).IsName(state);
+}
+
+TEST(Player, ItsSkinRunsAndIdlesWithTheMeasuredSpeed) {
+    StationWorld w;
+    Engine::Animator* animator = w.player->Animator();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(Plays(*animator, "Idle"));
+    w.Press();
+    w.Frames(1);
+    w.Stick({0, 0.999f});
+    w.Seconds(1);
+    EXPECT_TRUE(Plays(*animator, "Run"));
+    // Run speed MoveSpeed on the 3..10 interval mapped onto 1..2.
+    const float expected = 1 + (w.player->MoveSpeed * 0.999f - 3) / 7;
+    EXPECT_NEAR(animator->speed(), expected, 0.02f);
+    w.Lift();
+    w.Seconds(0.3f);
+    EXPECT_TRUE(Plays(*animator, "Idle"));
+    EXPECT_EQ(animator->speed(), 1.0f);
 }
 
 }  // namespace
