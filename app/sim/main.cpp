@@ -8,10 +8,36 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/input_system.h"
 #include "engine/services/device_setup.h"
 #include "game/boot/component_catalog.h"
 #include "game/bot/station_bot.h"
+#include "game/core/flow/level_manager.h"
+
+namespace {
+
+// A scripted finger that presses the middle of the screen for one frame, once.
+struct FirstTap {
+    bool done = false;
+    int frames = 0;
+    void Step() {
+        auto& input = Engine::InputSystem::Current();
+        const glm::vec2 middle = input.screenSize() * 0.5f;
+        if (frames == 0) {
+            key = input.NextScriptKey();
+            input.PointerDown(Engine::PointerSource::Script, key, middle);
+        } else {
+            input.PointerUp(Engine::PointerSource::Script, key, middle);
+            done = true;
+        }
+        ++frames;
+    }
+    std::int64_t key = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Forecourt headless simulation"};
@@ -26,7 +52,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--assets", assets, "Folder of the game's data (scenes, prefabs)");
     app.add_option("--scene", scene, "Start in this scene of the build list instead of the first");
-    app.add_flag("--bot", bot, "Play the station route with the scripted player (starts in gas_station_1)");
+    app.add_flag("--bot", bot, "Play the station route with the scripted player (on the gas_station_1 site)");
     std::string dataDir;
     std::string remoteConfig;
     app.add_option("--data-dir", dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
@@ -45,22 +71,30 @@ int main(int argc, char** argv) {
         Engine::Log::Error("No scenes in {}", runtime.AssetPath("scenes/index.json").string());
         return 1;
     }
-    if (bot && scene.empty()) scene = "gas_station_1";
+    // Like the desktop game: the splash scene first, which brings up the saved site.
     if (!scene.empty()) {
         if (!runtime.scenes().LoadScene(scene)) return 2;
     } else {
         runtime.scenes().LoadScene(0);
     }
-    std::unique_ptr<PebblewickGames::Game::Bot::StationBot> player;
-    if (bot) {
-        runtime.Step(static_cast<float>(frameStep));  // the scene wakes up first
-        player = std::make_unique<PebblewickGames::Game::Bot::StationBot>(runtime);
-    }
 
     const auto start = std::chrono::steady_clock::now();
     long long frames = 0;
     const auto step = static_cast<float>(frameStep);
+    FirstTap firstTap;
+    std::unique_ptr<PebblewickGames::Game::Bot::StationBot> player;
     while (runtime.time().unscaledTime + 1e-9 < seconds) {
+        const bool inLevel = PebblewickGames::Game::Core::LevelManager::Instance() != nullptr &&
+                             runtime.activeScene() && runtime.activeScene()->name() != "splash";
+        if (inLevel && !firstTap.done) {
+            firstTap.Step();  // a player's first tap starts the level
+        } else if (inLevel && bot && !player) {
+            if (runtime.activeScene()->name() != "gas_station_1") {
+                Engine::Log::Error("The bot plays the gas_station_1 site; the saved site is {}", runtime.activeScene()->name());
+                return 2;
+            }
+            player = std::make_unique<PebblewickGames::Game::Bot::StationBot>(runtime);
+        }
         if (player) {
             if (player->Done()) break;
             player->BeforeFrame();
@@ -71,6 +105,9 @@ int main(int argc, char** argv) {
     runtime.SendApplicationQuit();
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames: %lld\ngame seconds: %.2f\nreal seconds: %.3f\n", frames, runtime.time().time, real);
+    const auto* level = PebblewickGames::Game::Core::LevelManager::Instance();
+    std::printf("scene: %s\nlevel started: %s\n", runtime.activeScene() ? runtime.activeScene()->name().c_str() : "-",
+                level && level->IsLevelActive() ? "yes" : "no");
     if (player) {
         const auto& out = player->Outcome();
         std::printf("bot: %s%s\nbot reached:", out.finished ? "finished" : "not finished ",

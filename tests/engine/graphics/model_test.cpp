@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/boot/component_catalog.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -205,7 +207,8 @@ TEST(Model, EveryModelPrefabLoadsWithoutErrorsAndHasItsNamedParts) {
     for (const Case& c : cases) {
         Testing::LogCapture log;
         Engine::Runtime rt(AssetsAt(FORECOURT_TEST_ASSETS));
-        Engine::RegisterGraphicsComponents(rt.registry());
+        // The prefabs are the game's: some carry game components beside their models.
+        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
         Engine::GameObject* obj = rt.Instantiate(c.file);
         ASSERT_NE(obj, nullptr) << c.file;
         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << c.file << "\n" << log.Dump();
