@@ -5,7 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/graphics/figure_pose.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/line_renderer.h"
@@ -120,10 +122,14 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
         const glm::mat4& world = r->transform().localToWorldMatrix();
         if (!Finite(world)) continue;  // a NaN pose would draw garbage across the screen
         if (auto* model = dynamic_cast<Model*>(r)) {
+            // A figure with an animator is drawn in its pose (walk cycle, carrying, lying down).
+            const Animator* animator = model->GetComponent<Animator>();
+            const bool posed = animator && animator->isActiveAndEnabled();
+            const glm::mat4 figure = posed ? world * PoseFigureMatrix(animator->pose()) : world;
             for (const ModelPart& part : model->parts()) {
                 const Material& m = part.material;
                 if (m.color.a <= 0.0f || m.fill() <= 0.0f) continue;
-                const glm::mat4 mm = world * part.LocalMatrix();
+                const glm::mat4 mm = posed ? figure * PosePartMatrix(part, animator->pose()) : world * part.LocalMatrix();
                 if (!frustum.Sees(glm::vec3(mm[3]), BoundingRadius(mm, part.shape))) continue;
                 const float d = glm::distance(eye, glm::vec3(mm[3]));
                 MeshItem item{part.shape, mm, m.color, m.emission, d};
