@@ -10,6 +10,7 @@
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 #include "game/core/characters/character.h"
+#include "game/core/progress/progress_manager.h"
 #include "game/core/zones/zone_activator.h"
 
 namespace {
@@ -239,7 +240,8 @@ TEST(GasTankZoneActivator, OnlyThePlayerWithMoneyOrAnAdAndOnlyWhileTheTankAllows
     SetFields(*activator, {{"_isRewarded", false}});
     go->SetActive(true);
     w.Frames(1);
-    // A new game has no money.
+    // No money (the site's new game starts with some: spend it all).
+    ProgressManager::Instance()->AddItems(ItemType::Gold, 0, false, true);
     EXPECT_FALSE(activator->IsZoneAvailable());
     EXPECT_FALSE(activator->CanCharacterActivate(*w.player));
     SetFields(*activator, {{"_isRewarded", true}});
