@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ratio_reporter.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -75,23 +77,11 @@ BENCHMARK(BM_MeshBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    struct Reporter : benchmark::ConsoleReporter {
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs) {
-                if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-                if (r.benchmark_name().rfind("BM_CrowdFrame", 0) == 0) {
-                    const double us = r.GetAdjustedRealTime();
-                    std::printf("200 crowd agents: %.1f us per frame, %.2f%% of a 16.7 ms frame\n", us, us / 166.7);
-                } else {
-                    std::printf("navigation mesh build: %.1f ms\n", r.GetAdjustedRealTime());
-                }
-            }
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    BenchSupport::RatioReporter reporter;
+    if (!BenchSupport::Run(argc, argv, reporter)) return 1;
+    for (const auto& [name, us] : reporter.times) {
+        if (name.rfind("BM_CrowdFrame", 0) == 0) reporter.PrintShare("200 crowd agents", name, 16.7);
+        else std::printf("navigation mesh build: %.1f ms\n", us / 1000.0);
+    }
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ratio_reporter.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
@@ -123,20 +125,8 @@ BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    struct Reporter : benchmark::ConsoleReporter {
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs) {
-                if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-                const double us = r.GetAdjustedRealTime();  // microseconds (unit set above)
-                std::printf("%s: %.1f us per call, %.2f%% of a 20 ms fixed step\n", r.benchmark_name().c_str(), us,
-                            us / 200.0);
-            }
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    BenchSupport::RatioReporter reporter;
+    if (!BenchSupport::Run(argc, argv, reporter)) return 1;
+    for (const auto& [name, us] : reporter.times) reporter.PrintShare(name, name, 20.0, "fixed step");
     return 0;
 }

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ratio_reporter.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -93,20 +95,9 @@ BENCHMARK(BM_SiteFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    struct Reporter : benchmark::ConsoleReporter {
-        void ReportRuns(const std::vector<Run>& runs) override {
-            ConsoleReporter::ReportRuns(runs);
-            for (const Run& r : runs) {
-                if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-                const double us = r.GetAdjustedRealTime();
-                std::printf("site with the player and %d walking characters: %.1f us per frame, %.2f%% of a 16.7 ms frame\n",
-                            kWalkers, us, us / 166.7);
-            }
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    BenchSupport::RatioReporter reporter;
+    if (!BenchSupport::Run(argc, argv, reporter)) return 1;
+    const std::string label = "site with the player and " + std::to_string(kWalkers) + " walking characters";
+    for (const auto& [name, us] : reporter.times) reporter.PrintShare(label, name, 16.7);
     return 0;
 }

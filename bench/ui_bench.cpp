@@ -128,10 +128,7 @@ BENCHMARK(UiFrame);
 int main(int argc, char** argv) {
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::Run(argc, argv, reporter)) return 1;
-    auto us = [&](const char* name) {
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? -1.0 : it->second / 1000.0;  // reported in ns
-    };
+    auto us = [&](const char* name) { return reporter.Micros(name); };
     std::printf("UI tree of %d elements, per frame (headless):\n", kPanels * (kPerPanel + 1));
     std::printf("  layout              %8.1f us\n", us("UiLayout"));
     std::printf("  hit test (%d rays)   %8.1f us\n", kRaycastsPerFrame, us("UiHitTest"));
