@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "library/utils/event_manager.h"
+#include "support/bus_listeners.h"
 #include "support/ratio_reporter.h"
 
 namespace Utils = PebblewickGames::Library::Utils;
@@ -13,31 +14,12 @@ namespace Utils = PebblewickGames::Library::Utils;
 namespace {
 
 constexpr int kListeners = 10;
-
-struct PriceTick {
-    float NewPrice;
-    int InflationCycleIndex;
-};
-
-struct BusListener : Utils::EventListener<PriceTick> {
-    void OnPWEvent(PriceTick e) override { benchmark::DoNotOptimize(sum += e.NewPrice); }
-    float sum = 0;
-};
-
-// The baseline: the same call made directly through a base pointer.
-struct DirectBase {
-    virtual ~DirectBase() = default;
-    virtual void OnPWEvent(PriceTick e) = 0;
-};
-struct DirectListener : DirectBase {
-    void OnPWEvent(PriceTick e) override { benchmark::DoNotOptimize(sum += e.NewPrice); }
-    float sum = 0;
-};
+using BenchSupport::PriceTick;
 
 void BusDispatch(benchmark::State& state) {
-    std::vector<std::unique_ptr<BusListener>> listeners;
+    std::vector<std::unique_ptr<Utils::EventListener<PriceTick>>> listeners;
     for (int i = 0; i < kListeners; ++i) {
-        listeners.push_back(std::make_unique<BusListener>());
+        listeners.push_back(BenchSupport::MakeBusPriceListener());
         Utils::EventManager::AddListener<PriceTick>(listeners.back().get());
     }
     PriceTick tick{1.5f, 2};
@@ -51,17 +33,17 @@ void BusDispatch(benchmark::State& state) {
 BENCHMARK(BusDispatch);
 
 void DirectVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<DirectBase>> owned;
-    std::vector<DirectBase*> listeners;
+    std::vector<std::unique_ptr<BenchSupport::DirectPriceListener>> owned;
+    std::vector<BenchSupport::DirectPriceListener*> listeners;
     for (int i = 0; i < kListeners; ++i) {
-        owned.push_back(std::make_unique<DirectListener>());
+        owned.push_back(BenchSupport::MakeDirectPriceListener());
         listeners.push_back(owned.back().get());
     }
     benchmark::DoNotOptimize(listeners.data());
     PriceTick tick{1.5f, 2};
     for (auto _ : state) {
         benchmark::DoNotOptimize(tick);
-        for (DirectBase* l : listeners) l->OnPWEvent(tick);
+        for (BenchSupport::DirectPriceListener* l : listeners) l->OnPWEvent(tick);
     }
     state.SetItemsProcessed(state.iterations() * kListeners);
 }
