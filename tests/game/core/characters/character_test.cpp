@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/set_fields.h"
+
 #include "engine/anim/animator.h"
-#include "engine/core/field_io.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -18,19 +19,7 @@ namespace {
 
 using namespace PebblewickGames::Game::Core;
 constexpr float kFrame = 1.0f / 60.0f;
-
-// Sets a component's fields from JSON; references are ids of the given objects.
-void SetFields(Engine::Component& c, nlohmann::ordered_json fields, std::map<int, Engine::GameObject*> ids = {}) {
-    Engine::JsonFieldReader reader(
-        fields,
-        [&ids](const nlohmann::ordered_json& v, std::string& error) -> Engine::GameObject* {
-            auto it = v.is_number_integer() ? ids.find(v.get<int>()) : ids.end();
-            if (it == ids.end()) error = "unknown id";
-            return it == ids.end() ? nullptr : it->second;
-        },
-        [](const std::string& field, const std::string& reason) { ADD_FAILURE() << field << ": " << reason; });
-    c.Fields(reader);
-}
+using Testing::SetFields;
 
 class Walker : public CharacterAI {
 public:

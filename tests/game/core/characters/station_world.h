@@ -7,7 +7,6 @@
 
 #include <map>
 
-#include "engine/core/field_io.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -16,26 +15,15 @@
 #include "engine/io/data_folder.h"
 #include "game/boot/component_catalog.h"
 #include "game/core/characters/player.h"
+#include "support/set_fields.h"
 #include "support/temp_dir.h"
 #include <gtest/gtest.h>
 
 namespace StationTesting {
 
 using namespace PebblewickGames::Game::Core;
+using Testing::SetFields;
 
-// Sets a component's fields from JSON, as a scene file would; references are ids of the given objects.
-inline void SetFields(Engine::Component& c, const nlohmann::ordered_json& fields,
-                      std::map<int, Engine::GameObject*> ids = {}) {
-    Engine::JsonFieldReader reader(
-        fields,
-        [&ids](const nlohmann::ordered_json& v, std::string& error) -> Engine::GameObject* {
-            auto it = v.is_number_integer() ? ids.find(v.get<int>()) : ids.end();
-            if (it == ids.end()) error = "unknown id";
-            return it == ids.end() ? nullptr : it->second;
-        },
-        [](const std::string& field, const std::string& reason) { ADD_FAILURE() << field << ": " << reason; });
-    c.Fields(reader);
-}
 
 struct StationWorld {
     static constexpr float kFrame = 1.0f / 60.0f;
