@@ -50,7 +50,8 @@ void ObjectPooler::CreateWaitingPool() {
             }
         }
         _waitingPool = Engine::GameObject::Create(poolName);
-        _ownsWaitingPool = true;
+        // A mutualised pool may be adopted by other poolers later, so it is nobody's to take down.
+        _ownsWaitingPool = !MutualizeWaitingPools;
         if (IsDontDestroyOnLoadObject) Engine::DontDestroyOnLoad(_waitingPool.Get());
     }
     _objectPool = _waitingPool->AddComponent<ObjectPool>();

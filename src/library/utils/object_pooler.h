@@ -49,7 +49,7 @@ protected:
     Engine::Ref<ObjectPool> _objectPool;
 
 private:
-    bool _ownsWaitingPool = false;  // made by this pooler, not adopted or its own object
+    bool _ownsWaitingPool = false;  // made by this pooler for itself alone (not shared, adopted or its own object)
     inline static Engine::Ref<ObjectPooler> _instance;
 };
 

@@ -156,6 +156,18 @@ TEST_F(Pools, MutualisedPoolersOfOneNameShareTheirObjects) {
     EXPECT_EQ(second->GetPoolObjects()[19].Get(), first->GetPoolObjects()[19].Get());
 }
 
+TEST_F(Pools, ASharedWaitingPoolOutlivesThePoolerThatMadeIt) {
+    auto* first = MakePooler("Cars", 3, true, true);
+    auto* second = MakePooler("Cars", 3, true, true);
+    Engine::GameObject* shared = second->WaitingPool();
+    Engine::DestroyImmediate(&first->gameObject());
+    rt->Step(1.0f / 60);
+    ASSERT_NE(second->WaitingPool(), nullptr) << "the other pooler lost its waiting pool";
+    EXPECT_EQ(second->WaitingPool(), shared);
+    for (const auto& obj : second->GetPoolObjects()) EXPECT_TRUE(obj) << "a shared object went with its maker";
+    EXPECT_EQ(Take(second)->transform().parent(), &shared->transform());
+}
+
 TEST_F(Pools, APoolerWithoutTemplateWarnsOnEveryRequest) {
     Testing::LogCapture log;
     auto* go = Engine::GameObject::Create("Empty");
