@@ -54,14 +54,16 @@ void TouchUIController::Track(const Engine::PointerEventData& e) {
 }
 
 void TouchUIController::OnPointerDown(Engine::PointerEventData& e) {
-    // The press of a finger whose arrival already started this touch is that same touch.
-    if (_touchFromEnter && _isTouching && e.pointerId == _pointerId) {
+    // The press of a finger whose arrival already started this touch is that same touch, even
+    // when a first-tap listener has ended it in between (a tap taken for a button).
+    if (_touchFromEnter && e.pointerId == _pointerId) {
         _touchFromEnter = false;
         return;
     }
     TouchDown(e);
 }
 void TouchUIController::OnPointerUp(Engine::PointerEventData& e) {
+    _touchFromEnter = false;
     Track(e);
     Release();
     _releasedPointer = e.pointerId;
@@ -73,6 +75,7 @@ void TouchUIController::OnPointerEnter(Engine::PointerEventData& e) {
 }
 void TouchUIController::OnPointerExit(Engine::PointerEventData& e) {
     if (MouseMode) return;
+    _touchFromEnter = false;
     // A lifted finger leaves the surface right after its release: that release was the end.
     if (!_isTouching && e.pointerId == _releasedPointer) {
         _releasedPointer = -1;

@@ -75,7 +75,7 @@ private:
     glm::vec2 _previousTouchPosition{0.0f};
     SwipeDirections _swipeDirection = SwipeDirections::Right;
     int _pointerId = -1;
-    bool _touchFromEnter = false;  // the current touch began with the pointer entering
+    bool _touchFromEnter = false;  // the pointer's entering pressed the surface; its own press is that touch
     int _releasedPointer = -1;     // the pointer whose up ended the last touch
     glm::vec2 _lastPointerPosition{0.0f};
 };

@@ -90,20 +90,33 @@ TEST(TouchUIController, InputNormalizedDropsTheSignAndStopsAtFullScale) {
 }
 
 TEST(TouchUIController, ResetTouchEndsTheTouchAtOnceFromAFirstTapListener) {
-    Engine::Runtime rt;
-    Scene scene;
-    struct Resetter : Utils::EventListener<Control::TouchFirstTapEvent> {
-        Control::TouchUIController* touch;
-        void OnPWEvent(Control::TouchFirstTapEvent) override { touch->ResetTouch(); }
-    } resetter;
-    resetter.touch = scene.touch;
-    Utils::EventManager::AddListener<Control::TouchFirstTapEvent>(&resetter);
-    BusLog bus;
-    Finger f{rt};
-    f.Down({540, 900});
-    EXPECT_FALSE(scene.touch->IsTouching());
-    EXPECT_EQ(bus.names, (Names{"Down", "Release", "Tap", "Up", "FirstTap"}));
-    Utils::EventManager::RemoveListener<Control::TouchFirstTapEvent>(&resetter);
+    // Without mouse mode the finger's arrival already pressed the surface: its own press that
+    // follows is the same landing and must not start a second touch (a second button click).
+    for (bool mouseMode : {true, false}) {
+        Engine::Runtime rt;
+        Scene scene(mouseMode);
+        struct Resetter : Utils::EventListener<Control::TouchFirstTapEvent> {
+            Control::TouchUIController* touch;
+            int taps = 0;
+            void OnPWEvent(Control::TouchFirstTapEvent) override {
+                ++taps;
+                touch->ResetTouch();
+            }
+        } resetter;
+        resetter.touch = scene.touch;
+        Utils::EventManager::AddListener<Control::TouchFirstTapEvent>(&resetter);
+        BusLog bus;
+        Finger f{rt};
+        f.Down({540, 900});
+        EXPECT_FALSE(scene.touch->IsTouching()) << mouseMode;
+        EXPECT_EQ(resetter.taps, 1) << mouseMode;
+        EXPECT_EQ(bus.names, (Names{"Down", "Release", "Tap", "Up", "FirstTap"})) << mouseMode;
+        // The next landing is a touch of its own again.
+        f.Up({540, 900});
+        f.Down({540, 900});
+        EXPECT_EQ(resetter.taps, 2) << mouseMode;
+        Utils::EventManager::RemoveListener<Control::TouchFirstTapEvent>(&resetter);
+    }
 }
 
 TEST(TouchUIController, ButtonsAboveTheSurfaceTakeTheirPresses) {
