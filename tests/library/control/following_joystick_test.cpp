@@ -204,6 +204,39 @@ TEST(PWTouchJoystick, EvaluateInputValuePerAxis) {
     }
 }
 
+TEST(PWTouchJoystick, DraggingTheKnobMovesItWithinRangeAndReleaseCentresIt) {
+    Engine::Runtime rt;
+    Scene scene;
+    auto* ring = Scene::Element("Ring", scene.canvas, {300, 300}, {10, 10});
+    ring->GetComponent<Engine::Image>()->raycastTarget = false;
+    auto* knob = Scene::Element("Knob", ring, {5, 5}, {100, 100});
+    knob->AddComponent<Engine::CanvasGroup>()->alpha = 0.9f;
+    auto* js = knob->AddComponent<Control::PWTouchJoystick>();
+    js->MaxRange = 100;
+    std::vector<glm::vec2> values;
+    js->JoystickValueEvent.AddListener([&](glm::vec2 v) { values.push_back(v); });
+    Finger f{rt};
+    Step(rt);
+    const glm::vec2 centre(knob->transform().position());
+    f.Down(centre);
+    f.Move(centre + glm::vec2(20, 0));
+    f.Move(centre + glm::vec2(50, 0));
+    EXPECT_NEAR(js->JoystickValue().x, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(knob->GetComponent<Engine::CanvasGroup>()->alpha, 0.5f);
+    f.Move(centre + glm::vec2(0, -250));  // beyond the range: the knob stops at its edge
+    EXPECT_NEAR(js->JoystickValue().y, -1.0f, 1e-4f);
+    EXPECT_NEAR(knob->transform().position().y, centre.y - 100, 1e-3f);
+    f.Up(centre + glm::vec2(0, -250));
+    EXPECT_EQ(js->JoystickValue(), glm::vec2(0.0f));
+    EXPECT_EQ(glm::vec2(knob->transform().position()), centre);
+    EXPECT_FLOAT_EQ(knob->GetComponent<Engine::CanvasGroup>()->alpha, 0.9f);
+    // The value goes out every frame, released ones included.
+    const size_t sent = values.size();
+    Step(rt, 2);
+    EXPECT_EQ(values.size(), sent + 2);
+    EXPECT_EQ(values.back(), glm::vec2(0.0f));
+}
+
 TEST(PWTouchDynamicJoystick, CentreMovesToThePressAndTheDragMeasuresFromIt) {
     Engine::Runtime rt;
     Scene scene;
