@@ -104,7 +104,7 @@ void Player::OnDisable() {
 
 bool Player::CanMove() const {
     if (_gameplay && _gameplay->HasAnyStoppers()) return false;
-    if (_openStationScreens > 0 || _isPaused) return false;
+    if (_isStationUIShown || _isPaused) return false;
     if (_level && _level->IsLevelCompleted()) return false;
     return true;
 }
@@ -215,10 +215,7 @@ void Player::OnPWEvent(LevelEvent e) {
     if (e.EventType == LevelEventType::Started) IsLevelStarted = true;
 }
 
-void Player::OnPWEvent(StationUIEvent e) {
-    if (e.Type == StationUIEventType::Shown) ++_openStationScreens;
-    else if (_openStationScreens > 0) --_openStationScreens;
-}
+void Player::OnPWEvent(StationUIEvent e) { _isStationUIShown = e.Type == StationUIEventType::Shown; }
 
 bool Player::CanPickStackItem() {
     const CharacterAction a = Action().CurrentState();

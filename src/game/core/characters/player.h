@@ -139,7 +139,9 @@ private:
     mutable Engine::Ref<Engine::Camera> _camera;  // the main camera, found on first use
     Engine::Ref<Library::Control::TouchUIController> _touch;
     glm::vec2 _previousTouchPosition{0.0f};
-    int _openStationScreens = 0;
+    // The station manager's "a panel is open": the last Shown sets it, any Closed clears it, so a
+    // panel shown twice and closed once does not hold the player for ever.
+    bool _isStationUIShown = false;
     bool _isPaused = false;
 };
 

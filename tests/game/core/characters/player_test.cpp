@@ -107,6 +107,20 @@ TEST(Player, StoppersOpenScreensAndPauseHoldItStill) {
     }
 }
 
+// The open panel is one slot: the last Shown fills it and a Closed empties it, however many Shown
+// came before (a panel raises Shown again each time it is asked to show).
+TEST(Player, OneClosedPanelFreesThePlayerEvenAfterRepeatedShows) {
+    StationWorld w;
+    for (int i = 0; i < 2; ++i) Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Shown, {}});
+    EXPECT_FALSE(w.player->CanMove());
+    Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Closed, {}});
+    EXPECT_TRUE(w.player->CanMove());
+    // A Closed with nothing open leaves the next Shown holding the player.
+    Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Closed, {}});
+    Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Shown, {}});
+    EXPECT_FALSE(w.player->CanMove());
+}
+
 TEST(Player, IsLiftedBackToTheSafeHeightInTheSameFrame) {
     StationWorld w;
     w.player->SafeMinPositionY = 0.5f;
