@@ -77,6 +77,12 @@ void Character::CharacterLateUpdate() {
     }
 }
 
+glm::vec3 Character::GetCharacterVelocity() const {
+    Engine::Transform* body = Body();
+    if (!body || !(_lastDeltaTime > 0) || !std::isfinite(_lastDeltaTime)) return _velocity;
+    return (body->position() - _previousPosition) / _lastDeltaTime;
+}
+
 CharacterModel* Character::CurrentModel() const {
     return _modelController ? _modelController->CurrentCharacterModel() : nullptr;
 }

@@ -74,8 +74,10 @@ public:
 
     // Units per second of the body at the last evaluation (late in each frame).
     float CurrentSpeed = 0;
-    float GetCharacterSpeed() const { return CurrentSpeed; }
-    glm::vec3 GetCharacterVelocity() const { return _velocity; }
+    // Live: how far the body has gone since the last evaluation, over the last frame's time step
+    // (the last measured velocity while that step is 0).
+    float GetCharacterSpeed() const { return glm::length(GetCharacterVelocity()); }
+    glm::vec3 GetCharacterVelocity() const;
 
     // The character on the parent object of the collider's object.
     static Character* GetFromCollider(Engine::Collider& collider);

@@ -91,6 +91,22 @@ TEST(Character, StatusAndAnimationSpeedFollowTheMeasuredSpeed) {
     }
 }
 
+// The getters measure now: the body's way since the last evaluation over the last frame's step,
+// so a move made during this frame shows before the late step runs.
+TEST(Character, TheSpeedGettersMeasureTheWaySinceTheLastEvaluation) {
+    Engine::Runtime rt;
+    WalkerRig rig;
+    rt.Step(kFrame);
+    rig.Move(rt, {2 * kFrame, 0, 0}, 5);
+    EXPECT_NEAR(rig.walker->GetCharacterSpeed(), 0, 1e-4f);  // evaluated at the body's place
+    rig.root->transform().SetPosition(rig.root->transform().position() + glm::vec3(0, 0, 6 * kFrame));
+    EXPECT_NEAR(rig.walker->GetCharacterSpeed(), 6, 1e-3f);
+    const glm::vec3 v = rig.walker->GetCharacterVelocity();
+    EXPECT_NEAR(v.x, 0, 1e-3f);
+    EXPECT_NEAR(v.z, 6, 1e-3f);
+    EXPECT_NEAR(rig.walker->CurrentSpeed, 2, 1e-3f);  // still the last evaluation's
+}
+
 TEST(Character, APausedClockMeasuresNothingAndNoNaNReachesTheAnimator) {
     Engine::Runtime rt;
     WalkerRig rig;
@@ -100,6 +116,7 @@ TEST(Character, APausedClockMeasuresNothingAndNoNaNReachesTheAnimator) {
     Engine::Time::SetTimeScale(0);  // a full-screen ad
     rig.Move(rt, {0, 0, 0}, 5);
     EXPECT_TRUE(std::isfinite(rig.walker->CurrentSpeed));
+    EXPECT_TRUE(std::isfinite(rig.walker->GetCharacterSpeed()));
     EXPECT_TRUE(std::isfinite(rig.animator->speed()));
     EXPECT_TRUE(std::isfinite(rig.walker->AnimationSpeed()));
     EXPECT_EQ(rig.walker->Status().CurrentState(), CharacterStatus::Running);  // kept as it was
