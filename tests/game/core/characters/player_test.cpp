@@ -80,6 +80,25 @@ TEST(Player, TouchStatesTakeOneTransitionalFrameAndMotionStartsOnTouching) {
     EXPECT_EQ(w.player->Status().CurrentState(), CharacterStatus::Idle);
 }
 
+TEST(Player, AfterAReleaseItStandsButKeepsTurningToTheLastDirection) {
+    StationWorld w;
+    const glm::vec3 facing = w.Body().forward();
+    ASSERT_LT(facing.x, 0.5f);  // not yet facing the camera's right
+    w.Press();
+    w.Frames(1);
+    w.Stick({1, 0});
+    w.Frames(2);  // the stick is read, the turn has only begun
+    ASSERT_EQ(w.player->CurrentTouchStatus(), TouchStatus::Touching);
+    ASSERT_GT(w.player->LastJoystickPercentage, 0.5f);
+    ASSERT_LT(w.Body().forward().x, 0.9f);
+    w.Lift();
+    w.Frames(1);
+    const glm::vec3 released = w.BodyPosition();
+    w.Seconds(1);
+    EXPECT_NEAR(glm::length(glm::vec2(w.BodyPosition().x - released.x, w.BodyPosition().z - released.z)), 0, 1e-3f);
+    EXPECT_GT(w.Body().forward().x, 0.999f);
+}
+
 TEST(Player, StoppersOpenScreensAndPauseHoldItStill) {
     enum class Hold { Stopper, StationScreen, Paused };
     for (Hold hold : {Hold::Stopper, Hold::StationScreen, Hold::Paused}) {
