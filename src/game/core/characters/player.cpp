@@ -73,8 +73,8 @@ void Player::Awake() {
     if (ItemPicker) {
         ItemPicker->Controller = this;
         ItemPicker->ItemCountChangedEvent().AddListener([this](int o, int n) { OnStackItemCountChanged(o, n); });
-        ItemPicker->OnPickStarted().AddListener([this] { OnCharacterWorkStarted(EventWorkType::VendingMachine); });
-        ItemPicker->OnPutEnded().AddListener([this] { OnCharacterWorkCompleted(EventWorkType::VendingMachine); });
+        ItemPicker->OnPickStarted().AddListener([this] { OnItemPickStarted(); });
+        ItemPicker->OnPutEnded().AddListener([this] { OnItemPutEnded(); });
     }
     if (_isRemoteConfigEnabled) {
         MoveSpeed = RemoteConfig::RemoteConfigGetFloat("GameSetting_PlayerRunSpeed", MoveSpeed);
@@ -200,8 +200,8 @@ void Player::CharacterLateUpdate() {
     _groundState = _groundMachine->CurrentState();
 }
 
-void Player::SetEquippedItemZone(EquipItemZone* zone, EquippedItemType type) {
-    CurrentEquipItemZone = zone;
+void Player::SetEquippedItemZone(Core::EquipItemZone* zone, EquippedItemType type) {
+    EquipItemZone = zone;
     const bool hoverboard = zone && type == EquippedItemType::Hoverboard;
     if (HoverBoard) HoverBoard->gameObject().SetActive(hoverboard);
     EquipItemAdditionalMoveSpeed = hoverboard ? HoverboardAdditionalSpeed : 0;
@@ -231,10 +231,14 @@ void Player::OnStackItemCountChanged(int oldCount, int newCount) {
     }
 }
 
+void Player::OnItemPickStarted() { OnCharacterWorkStarted(EventWorkType::VendingMachine); }
+void Player::OnItemPutEnded() { OnCharacterWorkCompleted(EventWorkType::VendingMachine); }
+void Player::OnItemsDropped() { OnCharacterWorkCancelled(EventWorkType::VendingMachine); }
+
 void Player::DropStacks() {
     if (IsHoldingItem()) {
         if (HapticManager* h = Haptics()) h->HapticOnStacksDropped();
-        OnCharacterWorkCancelled(EventWorkType::VendingMachine);
+        OnItemsDropped();
     }
     if (ItemPicker) ItemPicker->RemoveAllStacks(true);
     ChangeActionTo(CharacterAction::None, this);

@@ -65,7 +65,8 @@ public:
     Utils::StateMachine<TouchStatus>& TouchState() { return *_touchMachine; }
     Utils::StateMachine<GroundStatus>& GroundState() { return *_groundMachine; }
     TouchStatus CurrentTouchStatus() const { return _touchMachine->CurrentState(); }
-    EquipItemZone* CurrentEquipItemZone = nullptr;
+    // The zone whose item is worn (qualified: the field keeps the zone type's name).
+    Core::EquipItemZone* EquipItemZone = nullptr;
     float EquipItemAdditionalMoveSpeed = 0;
     float DefaultMoveSpeed = 4;
     bool IsLevelFinishEntered = false;
@@ -87,7 +88,7 @@ public:
     double CurrentMoney() const;
     bool GroundCheck() const;
 
-    void SetEquippedItemZone(EquipItemZone* zone, EquippedItemType type = EquippedItemType::Hoverboard);
+    void SetEquippedItemZone(Core::EquipItemZone* zone, EquippedItemType type = EquippedItemType::Hoverboard);
     void SetMoveSpeed(float speed) { MoveSpeed = speed; }
     void SetModel() override {}  // the worn skin stays
     virtual void Die(bool randomAnimationTime, bool crossFade, float startTime, bool animationEnabled, bool tripped);
@@ -125,6 +126,9 @@ private:
     void UpdateTouchState();
     void UpdateGroundState();
     void OnStackItemCountChanged(int oldCount, int newCount);
+    void OnItemPickStarted();
+    void OnItemPutEnded();
+    void OnItemsDropped();
     void ReportWork(EventWorkType type, EventWorkStatus status);
     Engine::Camera* MainCamera() const;
 
