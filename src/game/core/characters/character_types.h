@@ -1,5 +1,7 @@
 #pragma once
 // The enumerations every character, zone and carried item shares. Values are the stored numbers.
+#include <cstdint>
+
 #include "game/core/progress/player_data.h"
 #include "library/utils/game_types.h"
 
@@ -9,8 +11,8 @@ enum class CharacterStatus : int { Dead = 1, Idle = 2, Running = 4, Dancing = 8 
 enum class CharacterAction : int { None = 0, HoldingHose = 1, MechanicMaintaining = 2, HoldingStack = 3 };
 enum class ObjectModelEnableType : int { OnCreation = 0, OnFirstActivation = 1, Enable = 2, Script = 3 };
 
-enum class TouchStatus : int { Touching = 0, NotTouching = 1, JustTouching = 2, JustNotTouching = 3 };
-enum class GroundStatus : int { Grounded = 0, NotGrounded = 1, JustGrounded = 2, JustNotGrounded = 3 };
+enum class TouchStatus : std::uint8_t { Touching = 0, NotTouching = 1, JustTouching = 2, JustNotTouching = 3 };
+enum class GroundStatus : std::uint8_t { Grounded = 0, NotGrounded = 1, JustGrounded = 2, JustNotGrounded = 3 };
 // EquippedItemType (None, Hoverboard) is part of the saved player data.
 enum class EventWorkType : int {
     GasHoseFromTank = 0,
