@@ -63,13 +63,12 @@ void LevelManager::LevelFailed() {
 Engine::Task LevelManager::IResult(bool success, float delay) {
     co_await Engine::WaitForSecondsRealtime{delay};  // the result screen waits through pauses
     _canGainItems = false;
-    EventManager::TriggerEvent(LevelEvent{success ? LevelEventType::Completed : LevelEventType::Failed, TakeTally()});
+    EventManager::TriggerEvent(LevelEvent{success ? LevelEventType::Completed : LevelEventType::Failed, CopyTally()});
+    _pickedItemsThisLevel.clear();  // only after the event: its listeners may still ask for the tally
 }
 
-std::shared_ptr<std::map<ItemType, double>> LevelManager::TakeTally() {
-    auto tally = std::make_shared<std::map<ItemType, double>>(std::move(_pickedItemsThisLevel));
-    _pickedItemsThisLevel.clear();
-    return tally;
+std::shared_ptr<std::map<ItemType, double>> LevelManager::CopyTally() const {
+    return std::make_shared<std::map<ItemType, double>>(_pickedItemsThisLevel);
 }
 
 void LevelManager::RestartLevel(float delay) {
@@ -93,7 +92,7 @@ void LevelManager::LoadLevelFromProgressLevelId(int id, float delay) {
     LevelLoadManager* loader = LevelLoadManager::Instance();
     if (loader && loader->IsLoading()) return;
     const std::string name = level->LevelName;
-    EventManager::TriggerEvent(LevelEvent{LevelEventType::Completed, TakeTally()});
+    EventManager::TriggerEvent(LevelEvent{LevelEventType::Completed, CopyTally()});
     progress->SetLevel(id);
     LoadLevel(name, delay);
 }

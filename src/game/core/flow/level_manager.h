@@ -56,7 +56,7 @@ private:
     void LoadLevel(const std::string& levelName, float loadDelay);
     void SendResult(bool success);
     Engine::Task IResult(bool success, float delay);
-    std::shared_ptr<std::map<ItemType, double>> TakeTally();
+    std::shared_ptr<std::map<ItemType, double>> CopyTally() const;
 
     bool _isLevelCompleted = false;
     bool _isLevelSuccess = false;

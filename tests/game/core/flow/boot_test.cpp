@@ -63,6 +63,7 @@ TEST(Boot, ZoneChangeCompletesStoresWaitsUnloadsAndLoadsTheOtherSite) {
     ASSERT_TRUE(world.RunUntilScene("gas_station_1"));
     world.Frame();
     LevelManager::Instance()->StartLevel();
+    LevelManager::Instance()->PickItem(ItemType::Gold, 6, "item_picker");
     EventRecorder events;
 
     auto* zone = Engine::GameObject::Create("ZoneDoor")->AddComponent<ChangeZone>();
@@ -73,6 +74,10 @@ TEST(Boot, ZoneChangeCompletesStoresWaitsUnloadsAndLoadsTheOtherSite) {
     const double askedAt = world.rt.time().time;
     zone->LoadZone();
     EXPECT_EQ(events.log, std::vector<std::string>{"Level.Completed"});
+    ASSERT_TRUE(events.lastTally);
+    EXPECT_DOUBLE_EQ(events.lastTally->at(ItemType::Gold), 6);
+    // A zone change reports the tally without emptying it (only a result screen does that).
+    EXPECT_DOUBLE_EQ(LevelManager::Instance()->GetPickedItemCountThisLevel(ItemType::Gold), 6);
     EXPECT_EQ(ProgressManager::Instance()->playerData().LevelName, "gas_station_2");
     EXPECT_EQ(ProgressManager::Instance()->GetCurrentLevelIndex(), 2);
     zone->LoadZone();  // a second change while the first loads is dropped whole

@@ -28,6 +28,18 @@ public:
     std::vector<UpgradeEvent> upgrades;
 };
 
+// What the level manager's own tally says while a result event is being delivered.
+class TallyDuringResult : public LibUtils::EventListener<LevelEvent> {
+public:
+    TallyDuringResult() { LibUtils::EventManager::AddListener<LevelEvent>(this); }
+    ~TallyDuringResult() override { LibUtils::EventManager::RemoveListener<LevelEvent>(this); }
+    void OnPWEvent(LevelEvent e) override {
+        if (e.EventType == LevelEventType::Completed || e.EventType == LevelEventType::Failed)
+            gold.push_back(LevelManager::Instance()->GetPickedItemCountThisLevel(ItemType::Gold));
+    }
+    std::vector<double> gold;
+};
+
 struct LevelFixture : ::testing::Test {
     GameWorld world;
     LevelManager* level = nullptr;
@@ -72,6 +84,7 @@ TEST_F(LevelFixture, GainUpgradeChargesThenRaisesTheUpgrade) {
 
 TEST_F(LevelFixture, ResultEventsCarryTheTallyAndEndGainsButNotSets) {
     EventRecorder events;
+    TallyDuringResult during;
     level->PickItem(ItemType::Gold, 5, "a");
     level->PickItem(ItemType::Gold, 7, "b");
     level->PickItem(ItemType::Star, 1, "c");
@@ -89,6 +102,7 @@ TEST_F(LevelFixture, ResultEventsCarryTheTallyAndEndGainsButNotSets) {
     ASSERT_TRUE(events.lastTally);
     EXPECT_DOUBLE_EQ(events.lastTally->at(ItemType::Gold), 12);
     EXPECT_DOUBLE_EQ(events.lastTally->at(ItemType::Star), 3);
+    EXPECT_EQ(during.gold, std::vector<double>{12});  // still there while the event is delivered
     EXPECT_DOUBLE_EQ(level->GetPickedItemCountThisLevel(ItemType::Gold), 0);  // emptied after the event
 
     const double gold = progress->GetItemQuantity(ItemType::Gold);
