@@ -32,6 +32,12 @@ void GameplayController::Awake() { Singleton::Awake(); }
 
 void GameplayController::Start() { _isLoadedBefore = true; }
 
+// The blocker list outlives the level scene: a scene that goes while a sequence runs (a zone
+// change within a delayed removal) must not leave interstitials blocked for the rest of the run.
+void GameplayController::OnDestroy() {
+    if (_currentlyOnBoarding) ClearOnBoarding(_currentlyOnBoarding);
+}
+
 int GameplayController::StarReached() const {
     if (IsThreeStarReached()) return 3;
     if (IsTwoStarReached()) return 2;

@@ -67,6 +67,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     virtual Engine::Task IShowConfetties(Engine::Ref<Engine::ParticleSystem> particle);
     bool _isLevelFinishEntered = false;
 

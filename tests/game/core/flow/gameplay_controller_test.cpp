@@ -79,6 +79,17 @@ TEST_F(ControllerFixture, DelayedRemovalKeepsTheGateShutForItsDelayAndSparesANew
     EXPECT_EQ(InterstitialBlockers::Count(), 1);
 }
 
+TEST_F(ControllerFixture, ASceneThatGoesMidSequenceReleasesTheInterstitials) {
+    Sequence first;
+    gameplay->AddOnBoarding(&first);
+    gameplay->RemoveOnBoarding(&first, 2);  // its delayed removal dies with the scene
+    world.rt.scenes().LoadScene("gas_station_2");
+    world.Frame();
+    ASSERT_NE(GameplayController::Instance(), gameplay);
+    EXPECT_EQ(GameplayController::Instance()->CurrentlyOnBoarding(), nullptr);
+    EXPECT_FALSE(InterstitialBlockers::Any());
+}
+
 TEST_F(ControllerFixture, StoppersCountEachAddAndCameraFocusSetsPriorities) {
     Stopper a;
     gameplay->AddPlayerStopper(&a);
@@ -100,8 +111,7 @@ TEST_F(ControllerFixture, StoppersCountEachAddAndCameraFocusSetsPriorities) {
 
     gameplay->FocusToCamera(camera, &a);
     gameplay->UnFocusCamera(camera, &a, 0);
-    world.Frame();
-    EXPECT_FALSE(gameplay->HasAnyStoppers());
+    EXPECT_FALSE(gameplay->HasAnyStoppers());  // no delay: at once
 }
 
 TEST_F(ControllerFixture, EnteringTheBoundsKillsThePlayerOnceAndFailsTheLevel) {
