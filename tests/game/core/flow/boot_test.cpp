@@ -11,6 +11,8 @@
 #include "game/core/flow/level_load_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
+#include "game/core/services/haptic_manager.h"
+#include "engine/services/haptics.h"
 #include "library/utils/control_events.h"
 #include "support/log_capture.h"
 
@@ -37,6 +39,12 @@ TEST(Boot, SplashLoadsTheFirstLevelAfterAtLeastTheMinimumTimeThenTheFirstTapStar
     EXPECT_EQ(Engine::Application::targetFrameRate(), 60);  // the splash scene's settings
     EXPECT_EQ(Engine::TweenManager::Current().capacityTweens(), GameManager::kTweenCapacity);
     EXPECT_EQ(Engine::TweenManager::Current().capacitySequences(), GameManager::kSequenceCapacity);
+    // Haptics start with the other persistent managers and keep their scene presets.
+    ASSERT_TRUE(HapticManager::InstanceExists());
+    EXPECT_EQ(HapticManager::Instance()->OnActivateZoneEnded.Type, Engine::HapticType::Success);
+    const long long played = Engine::Haptics::Current().playedCount();
+    HapticManager::Instance()->HapticOnActivateZoneEnded();
+    EXPECT_EQ(Engine::Haptics::Current().playedCount(), played + 1);
 
     LibUtils::EventManager::TriggerEvent(PebblewickGames::Library::Control::TouchFirstTapEvent{});
     LibUtils::EventManager::TriggerEvent(PebblewickGames::Library::Control::TouchFirstTapEvent{});
