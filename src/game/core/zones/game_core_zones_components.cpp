@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "game/core/zones/zone_activator.h"
+#include "game/core/zones/zone_ui.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -12,6 +13,7 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<ZoneActivator>("ZoneActivator");
     registry.Add<ZoneActivatorFilled>("ZoneActivatorFilled");
     registry.Add<GasTankZoneActivator>("GasTankZoneActivator");
+    registry.Add<ZoneUI>("ZoneUI");
 }
 
 }  // namespace PebblewickGames::Game::Core
