@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/core/characters/station_world.h"
@@ -45,13 +46,21 @@ constexpr glm::vec3 kOutside{0, 0, -3};
 struct ZoneWorld : StationWorld {
     CountingZone* zone;
     Engine::GameObject* content;
+    Engine::Animator* animator;
     ZoneWorld() {
         auto* go = Engine::GameObject::Create("TestZone");
         go->SetActive(false);
         go->transform().SetPosition(kZone);
         content = Engine::GameObject::Create("Built", &go->transform());
+        animator = go->AddComponent<Engine::Animator>();
+        animator->SetController(nlohmann::ordered_json::parse(R"({ "defaultState": "Idle",
+            "parameters": [ { "name": "Activated", "type": "Trigger" } ],
+            "states": [ { "name": "Idle" }, { "name": "Activated", "length": 1, "loop": false } ],
+            "transitions": [ { "from": "Idle", "to": "Activated", "duration": 0,
+                               "conditions": [ { "parameter": "Activated", "mode": "If" } ] } ] })")
+                                    .get<Engine::AnimatorControllerData>());
         zone = go->AddComponent<CountingZone>();
-        SetFields(*zone, {{"_unlockedContainer", 1}}, {{1, content}});
+        SetFields(*zone, {{"_unlockedContainer", 1}, {"_animator", 2}}, {{1, content}, {2, go}});
         auto* trigger = go->AddComponent<Engine::BoxCollider>();
         trigger->SetIsTrigger(true);
         trigger->SetSize({3, 2, 3});
@@ -76,6 +85,26 @@ TEST(UnlockedZone, ShowsItsContentOnlyWhileUnlockedAndAnnouncesUnlocks) {
     EXPECT_FALSE(w.content->activeSelf());
     EXPECT_EQ(w.zone->locked, 1);
     EXPECT_FALSE(w.zone->CanBeTargeted(CharacterType::Staff));
+}
+
+TEST(UnlockedZone, ABuyInPlayAnimatesForTwoSecondsAndALoadTimeUnlockDoesNot) {
+    ZoneWorld w;
+    EXPECT_FALSE(w.animator->enabled());  // switched off at creation
+    w.zone->Unlock(true);
+    w.Frames(2);
+    EXPECT_FALSE(w.animator->enabled());
+
+    w.zone->Lock();
+    w.zone->Unlock(false);
+    EXPECT_TRUE(w.animator->enabled());
+    w.Frames(2);
+    EXPECT_TRUE(w.animator->GetCurrentAnimatorStateInfo().IsName("Activated"));
+    w.Seconds(1.5f);
+    w.zone->Unlock(false);  // a second unlock restarts the switch-off clock
+    w.Seconds(1.9f);
+    EXPECT_TRUE(w.animator->enabled());
+    w.Seconds(0.2f);
+    EXPECT_FALSE(w.animator->enabled());
 }
 
 TEST(UnlockedZone, StandingStillFillsTheRingAndLeavingStopsItOnce) {
