@@ -73,6 +73,7 @@ TEST(Boot, ZoneChangeCompletesStoresWaitsUnloadsAndLoadsTheOtherSite) {
     LevelManager::Instance()->StartLevel();
     LevelManager::Instance()->PickItem(ItemType::Gold, 6, "item_picker");
     EventRecorder events;
+    Testing::LogCapture logs;
 
     auto* zone = Engine::GameObject::Create("ZoneDoor")->AddComponent<ChangeZone>();
     // Set the tunables the way a scene file does.
@@ -92,6 +93,7 @@ TEST(Boot, ZoneChangeCompletesStoresWaitsUnloadsAndLoadsTheOtherSite) {
     EXPECT_EQ(events.log, std::vector<std::string>{"Level.Completed"});
 
     ASSERT_TRUE(world.RunUntilScene("gas_station_2"));
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Info, "Loading Level: gas_station_2")) << logs.Dump();
     ASSERT_EQ(events.log.size(), 2u);
     EXPECT_EQ(events.log[1], "Scene.Unloaded");
     EXPECT_GE(events.times[1] - askedAt, 0.5 + 1.0 / 60 - 1e-6);  // one frame, then the delay
