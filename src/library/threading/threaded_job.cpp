@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 
-namespace PebblewickGames::Library::Threading {
+namespace PebblewickGames::Library::Threading::MultiThreading {
 
 ThreadedJob::~ThreadedJob() { StopAndWait(); }
 
@@ -17,16 +17,16 @@ void ThreadedJob::StopAndWait() {
 bool ThreadedJob::Start() {
     if (IsRunning()) return false;
     Join();  // a finished earlier run
-    _isDone.store(false, std::memory_order_relaxed);
+    m_IsDone.store(false, std::memory_order_relaxed);
     _abort.store(false, std::memory_order_relaxed);
     _finishedReported = false;
-    _thread = std::thread([this] { Run(); });
+    m_Thread = std::thread([this] { Run(); });
     return true;
 }
 
 void ThreadedJob::Run() {
     ThreadFunction();
-    _isDone.store(true, std::memory_order_release);
+    m_IsDone.store(true, std::memory_order_release);
 }
 
 bool ThreadedJob::Update() {
@@ -45,13 +45,13 @@ Engine::Task ThreadedJob::WaitFor() {
 
 void ThreadedJob::SetAffinity() {
     _background = true;
-    if (!_thread.joinable()) return;
+    if (!m_Thread.joinable()) return;
     int policy = 0;
     sched_param param{};
-    if (pthread_getschedparam(_thread.native_handle(), &policy, &param) != 0) return;
+    if (pthread_getschedparam(m_Thread.native_handle(), &policy, &param) != 0) return;
     param.sched_priority = sched_get_priority_max(policy);
     // An unprivileged process may not raise it; the work still runs at the normal priority.
-    if (pthread_setschedparam(_thread.native_handle(), policy, &param) != 0) {
+    if (pthread_setschedparam(m_Thread.native_handle(), policy, &param) != 0) {
         Engine::Log::Debug("ThreadedJob: the worker keeps its normal priority");
     }
 }
@@ -59,7 +59,7 @@ void ThreadedJob::SetAffinity() {
 void ThreadedJob::Abort() { _abort.store(true, std::memory_order_relaxed); }
 
 void ThreadedJob::Join() {
-    if (_thread.joinable()) _thread.join();
+    if (m_Thread.joinable()) m_Thread.join();
 }
 
-}  // namespace PebblewickGames::Library::Threading
+}  // namespace PebblewickGames::Library::Threading::MultiThreading

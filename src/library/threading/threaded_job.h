@@ -1,7 +1,7 @@
 #pragma once
 // Work on a worker thread, finished on the main thread:
 //
-//   class BakeJob : public Threading::ThreadedJob {
+//   class BakeJob : public Threading::MultiThreading::ThreadedJob {
 //       void ThreadFunction() override { /* worker thread: no engine calls */ }
 //       void OnFinished() override { /* main thread: use the result */ }
 //   };
@@ -15,7 +15,7 @@
 
 #include "engine/core/task.h"
 
-namespace PebblewickGames::Library::Threading {
+namespace PebblewickGames::Library::Threading::MultiThreading {
 
 class ThreadedJob {
 public:
@@ -38,8 +38,8 @@ public:
     void Abort();
     void StopAndWait();
 
-    bool IsDone() const { return _isDone.load(std::memory_order_acquire); }
-    bool IsRunning() const { return _thread.joinable() && !IsDone(); }
+    bool IsDone() const { return m_IsDone.load(std::memory_order_acquire); }
+    bool IsRunning() const { return m_Thread.joinable() && !IsDone(); }
     bool IsBackground() const { return _background; }
 
 protected:
@@ -53,11 +53,11 @@ private:
     void Run();
     void Join();
 
-    std::thread _thread;
-    std::atomic<bool> _isDone{false};
+    std::thread m_Thread;
+    std::atomic<bool> m_IsDone{false};
     std::atomic<bool> _abort{false};
     bool _background = false;
     bool _finishedReported = false;
 };
 
-}  // namespace PebblewickGames::Library::Threading
+}  // namespace PebblewickGames::Library::Threading::MultiThreading

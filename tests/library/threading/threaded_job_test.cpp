@@ -10,11 +10,11 @@
 #include "engine/core/runtime.h"
 #include "library/threading/threaded_job.h"
 
-namespace Threading = PebblewickGames::Library::Threading;
+namespace MultiThreading = PebblewickGames::Library::Threading::MultiThreading;
 
 namespace {
 
-class SumJob : public Threading::ThreadedJob {
+class SumJob : public MultiThreading::ThreadedJob {
 public:
     explicit SumJob(std::atomic<bool>* gate = nullptr) : _gate(gate) {}
     ~SumJob() override { StopAndWait(); }
