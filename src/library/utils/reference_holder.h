@@ -36,12 +36,8 @@ public:
         }
     }
 
-    // Drops dead entries, walking from the last to the first.
-    static void CleanUp() {
-        for (size_t i = _instances.size(); i-- > 0;) {
-            if (!*_instances[i]) _instances.erase(_instances.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    // Drops dead entries.
+    static void CleanUp() { RepackNonNullReferences(); }
 
     // The first entry's target; nullptr when there is none or it is dead (no search past it).
     static T* Any() { return _instances.empty() ? nullptr : _instances.front()->Get(); }
@@ -66,6 +62,13 @@ public:
     static size_t EntryCount() { return _instances.size(); }
 
 private:
+    // Walks from the last entry to the first, so removing one does not skip the next.
+    static void RepackNonNullReferences() {
+        for (size_t i = _instances.size(); i-- > 0;) {
+            if (!*_instances[i]) _instances.erase(_instances.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
     // An entry is a weak handle of its own: Dispose finds its own entry even once the target is dead.
     using Entry = std::shared_ptr<const Engine::Ref<T>>;
 
