@@ -85,7 +85,6 @@ float AnimationCurve::Evaluate(float time) const {
     if (_keys.size() == 1) return _keys.front().value;
     const float first = _keys.front().time, last = _keys.back().time;
     const float length = last - first;
-    if (std::isnan(time)) return _keys.front().value;
     if (length <= 0) return _keys.front().value;
     if (time < first) {
         switch (preWrapMode) {
@@ -104,6 +103,8 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 float AnimationCurve::EvaluateInside(float time) const {
+    // Not a number, given or made by wrapping an infinite time: no segment holds it.
+    if (std::isnan(time)) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
     // The last key whose time is at most `time` starts the segment.
     auto next = std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });

@@ -78,6 +78,16 @@ TEST(AnimationCurve, WrapModesOutsideTheKeys) {
         c.postWrapMode = k.post;
         EXPECT_NEAR(c.Evaluate(k.time), k.expected, 1e-5f) << k.time;
     }
+    // An infinite time wrapped by Loop or PingPong is not a number: the first key's value, as for a
+    // time that is not a number to begin with.
+    for (WrapMode wrap : {WrapMode::Loop, WrapMode::PingPong}) {
+        AnimationCurve c({Keyframe(0, 3), Keyframe(1, 5), Keyframe(2, 4)});
+        c.preWrapMode = wrap;
+        c.postWrapMode = wrap;
+        EXPECT_EQ(c.Evaluate(kInf), 3);
+        EXPECT_EQ(c.Evaluate(-kInf), 3);
+        EXPECT_EQ(c.Evaluate(std::numeric_limits<float>::quiet_NaN()), 3);
+    }
     EXPECT_EQ(AnimationCurve().Evaluate(3), 0);
     EXPECT_EQ(AnimationCurve({Keyframe(4, 9)}).Evaluate(-100), 9);
 }
