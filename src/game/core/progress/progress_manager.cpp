@@ -5,6 +5,7 @@
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/file_ops.h"
@@ -30,6 +31,14 @@ auto* FindFirst(List& list, Pred pred) {
 PlayerCustomizationUnlockedData DefaultSkin() { return {kDefaultSkin, ItemType{}, 0}; }
 
 Engine::PreferenceStore& Preferences() { return Engine::Storage::Current().preferences(); }
+
+// The haptics manager usually sits after this one in the splash scene and has not woken yet when a
+// new game is built; its scene switch is what the new game takes. None at all: the switch is on.
+bool HapticsSwitch() {
+    if (HapticManager::InstanceExists()) return HapticManager::Instance()->IsEnabled;
+    if (const HapticManager* haptics = Engine::FindObjectOfType<HapticManager>()) return haptics->IsEnabled;
+    return true;
+}
 
 }  // namespace
 
@@ -100,7 +109,7 @@ void ProgressManager::NewGame() {
         startGold = static_cast<std::uint32_t>(MoneyStart);
     }
     _playerData.Items.push_back({ItemType::Gold, static_cast<double>(startGold)});
-    _playerData.HapticEnabled = HapticManager::InstanceExists() ? HapticManager::Instance()->IsEnabled : true;
+    _playerData.HapticEnabled = HapticsSwitch();
     _playerData.InflationTutorialShown = false;
     _waitingForPlayerSave = true;
 }

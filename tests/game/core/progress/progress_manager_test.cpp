@@ -52,6 +52,25 @@ TEST(ProgressManager, ANewGameTakesTheHapticsSwitchOfTheHapticsManager) {
     EXPECT_EQ(Json(w.Stored())["HapticEnabled"], false);
 }
 
+// In the splash scene the haptics manager comes after this one: both are created with their scene
+// values, then woken in order, so the new game is built before the haptics manager wakes.
+TEST(ProgressManager, ANewGameTakesTheSwitchOfAHapticsManagerThatHasNotWokenYet) {
+    for (const bool sceneSwitch : {false, true}) {
+        SCOPED_TRACE(sceneSwitch);
+        World w;
+        auto* go = Engine::GameObject::Create("GameManagers");
+        go->SetActive(false);
+        auto* pm = go->AddComponent<ProgressManager>();
+        pm->Levels = {{"gas_station_1", 11}};
+        auto* haptics = go->AddComponent<HapticManager>();
+        haptics->IsEnabled = sceneSwitch;
+        go->SetActive(true);
+        EXPECT_EQ(pm->GetHapticEnabled(), sceneSwitch);
+        EXPECT_EQ(Json(w.Stored())["HapticEnabled"], sceneSwitch);
+        EXPECT_EQ(HapticManager::Instance(), haptics);
+    }
+}
+
 TEST(ProgressManager, RemoteStartingMoneyReplacesTheSceneValueAndANegativeOneGivesZero) {
     struct Case {
         const char* remote;
