@@ -595,6 +595,11 @@ void NavigationWorld::UpdateCrowd(float dt) {
         if (m.Place(*a) && wanted) RequestDestination(*a, dest);
     }
     if (dt <= 0) return;
+    // Speeds and sizes set by code (an upgrade, a customer's walking speed) count from this frame,
+    // also for an agent already on its way.
+    for (NavMeshAgent* a : m.agents) {
+        if (a->_crowdIndex >= 0) ApplyParams(*a);
+    }
     m.crowd->update(dt, nullptr);
 
     for (NavMeshAgent* a : m.agents) {

@@ -156,6 +156,21 @@ TEST(NavMeshAgent, StoppedAgentHoldsItsPlaceAndGoesOnWhenReleased) {
     EXPECT_TRUE(Arrived(*agent));
 }
 
+// A staff upgrade raises the speed of a worker who is already walking.
+TEST(NavMeshAgent, SpeedSetWhileWalkingCountsAtOnce) {
+    Yard yard;
+    NavMeshAgent* agent = yard.Agent("Walker", {-8, 0, 0});
+    agent->speed = 1;
+    agent->acceleration = 100;
+    ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+    for (int i = 0; i < 60; ++i) yard.Frame();
+    const float before = agent->transform().position().x;
+    agent->speed = 4;
+    for (int i = 0; i < 60; ++i) yard.Frame();
+    EXPECT_NEAR(agent->transform().position().x - before, 4.0f, 0.2f);
+    EXPECT_NEAR(glm::length(agent->velocity()), 4.0f, 0.05f);
+}
+
 TEST(NavMeshAgent, WarpMovesAndForgetsThePath) {
     Yard yard;
     NavMeshAgent* agent = yard.Agent("Walker", {-4, 0, 0});
