@@ -550,7 +550,9 @@ Sequence& Sequence::PrependInterval(float seconds) {
 
 Sequence& Sequence::AppendCallback(TweenCallback f) {
     TweenCore* seq = Core();
-    if (seq && !seq->started) seq->children.push_back({seq->duration, nullptr, std::move(f)});
+    if (!seq || seq->started) return *this;
+    seq->lastAppendAt = seq->duration;  // a Join after a callback runs from the callback's time
+    seq->children.push_back({seq->duration, nullptr, std::move(f)});
     return *this;
 }
 
@@ -559,6 +561,7 @@ Sequence& Sequence::InsertCallback(float atSeconds, TweenCallback f) {
     if (!seq || seq->started) return *this;
     const double at = std::max(0.0f, atSeconds);
     seq->children.push_back({at, nullptr, std::move(f)});
+    seq->lastAppendAt = at;
     seq->duration = std::max(seq->duration, at);
     return *this;
 }

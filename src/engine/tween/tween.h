@@ -199,7 +199,7 @@ public:
 
     // After everything so far.
     Sequence& Append(const Tween& t);
-    // At the start of the last appended item (runs alongside it).
+    // At the start of the last item put in (a tween, interval or callback): runs alongside it.
     Sequence& Join(const Tween& t);
     // At a time from the sequence's start.
     Sequence& Insert(float atSeconds, const Tween& t);

@@ -296,6 +296,8 @@ void TweenManager::FinishIfComplete(TweenCore& c) {
 
 void TweenManager::Kill(TweenCore& c, bool quiet) {
     if (c.killed) return;
+    // Its callbacks may reach into the object that is gone: a dead target's tween goes quietly.
+    if (c.TargetDead()) quiet = true;
     {
         RunGuard guard(_running);
         c.killed = true;
@@ -320,6 +322,10 @@ void TweenManager::KillCompleting(TweenCore& c) {
 
 void TweenManager::Complete(TweenCore& c) {
     if (c.killed || c.parent) return;
+    if (c.TargetDead()) {
+        Kill(c, true);
+        return;
+    }
     {
         RunGuard guard(_running);
         c.delayElapsed = c.delay;
@@ -348,6 +354,10 @@ void TweenManager::Complete(TweenCore& c) {
 
 void TweenManager::Goto(TweenCore& c, double position) {
     if (c.killed || c.parent) return;
+    if (c.TargetDead()) {
+        Kill(c, true);
+        return;
+    }
     {
         RunGuard guard(_running);
         c.delayElapsed = c.delay;

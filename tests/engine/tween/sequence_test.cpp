@@ -77,6 +77,20 @@ TEST(Sequence, PrependAndJoinAfterAnInterval) {
     EXPECT_EQ(w.trace, (std::vector<std::string>{"c@125", "a@250", "b@1250"}));
 }
 
+TEST(Sequence, JoinAfterACallbackRunsFromTheCallbacksTime) {
+    World w;
+    float a = 0, b = 0, c = 0;
+    Sequence s = Tween::Sequence();
+    s.Append(Tween::Float([&] { return a; }, [&](float x) { a = x; }, 1, 1.0f).OnStart(w.Mark("a")))
+        .AppendCallback(w.Mark("appended"))
+        .Join(Tween::Float([&] { return b; }, [&](float x) { b = x; }, 1, 0.5f).OnStart(w.Mark("b")))
+        .InsertCallback(0.5f, w.Mark("inserted"))
+        .Join(Tween::Float([&] { return c; }, [&](float x) { c = x; }, 1, 0.25f).OnStart(w.Mark("c")));
+    EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
+    w.RunUntil(2);
+    EXPECT_EQ(w.trace, (std::vector<std::string>{"a@125", "inserted@500", "c@500", "appended@1000", "b@1000"}));
+}
+
 TEST(Sequence, LoopsReplayCallbacksAndKillTakesTheChildren) {
     World w;
     int ticks = 0;

@@ -211,6 +211,33 @@ TEST(Tween, ATweenDiesQuietlyWithItsTarget) {
     EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
+// Game code may still hold the handle of a tween whose object is gone (a pooled money note's
+// flight, a stack's move): ending it then calls nothing back, since the callbacks may reach into
+// the dead object.
+TEST(Tween, EndingATweenOfADeadTargetCallsNothingBack) {
+    enum class End { Kill, KillComplete, Complete, Goto };
+    for (End end : {End::Kill, End::KillComplete, End::Complete, End::Goto}) {
+        World w;
+        auto* box = w.Make();
+        int callbacks = 0;
+        Tween t = Tween::Move(box->transform(), {5, 0, 0}, 1.0f)
+                      .OnUpdate([&] { ++callbacks; })
+                      .OnComplete([&] { ++callbacks; })
+                      .OnKill([&] { ++callbacks; });
+        w.Run(0.25f);
+        callbacks = 0;
+        Engine::DestroyImmediate(box);
+        switch (end) {
+            case End::Kill: t.Kill(); break;
+            case End::KillComplete: t.Kill(true); break;
+            case End::Complete: t.Complete(); break;
+            case End::Goto: t.Goto(0.9f); break;
+        }
+        EXPECT_EQ(callbacks, 0) << static_cast<int>(end);
+        EXPECT_FALSE(t.IsActive()) << static_cast<int>(end);
+    }
+}
+
 TEST(Tween, FromStartsAtTheGivenValue) {
     World w;
     auto* box = w.Make();
