@@ -9,6 +9,7 @@
 // dead handle do nothing. A tween bound to a target (the factories bind the object they animate)
 // dies quietly, without callbacks, when that object is destroyed. Tweens advance on game time unless
 // SetUpdate(true) puts them on real time, which runs on while the game is paused.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/object.h"
 #include "engine/tween/color_target.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_value.h"
@@ -49,6 +51,22 @@ void TweenFrom(TweenCore* c, bool relative);
 void TweenSetCallback(TweenCore* c, int which, TweenCallback f);
 void TweenSetUpdateCallback(TweenCore* c, TweenCallback f);
 void TweenSetLookAhead(TweenCore* c, float lookAhead);
+
+template <class T>
+concept HasColorField = std::derived_from<T, Object> && requires(T& t) {
+    { t.color } -> std::convertible_to<glm::vec4>;
+    t.color = glm::vec4(1.0f);
+};
+template <class T>
+concept HasAlphaField = std::derived_from<T, Object> && requires(T& t) {
+    { t.alpha } -> std::convertible_to<float>;
+    t.alpha = 1.0f;
+};
+template <class T>
+concept HasFillAmount = std::derived_from<T, Object> && requires(T& t) {
+    { t.fillAmount() } -> std::convertible_to<float>;
+    t.SetFillAmount(1.0f);
+};
 }  // namespace detail
 
 // Shared by Tween and Sequence: every setter returns the handle's own type for chaining.
@@ -153,6 +171,36 @@ public:
     static Tween Fade(IColorTarget& target, float alpha, float duration);
     static Tween Fade(IAlphaTarget& target, float alpha, float duration);
     static Tween FillAmount(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    // Components that keep their look in public fields (UI graphics: `color`; canvas groups:
+    // `alpha`; filled images: fillAmount()), bound to the component so they die with it.
+    template <class T>
+        requires detail::HasColorField<T>
+    static Tween Color(T& target, const glm::vec4& to, float duration) {
+        T* p = &target;
+        return To<glm::vec4>([p] { return p->color; }, [p](const glm::vec4& c) { p->color = c; }, to, duration)
+            .SetTarget(static_cast<const Object*>(p));
+    }
+    template <class T>
+        requires detail::HasColorField<T>
+    static Tween Fade(T& target, float alpha, float duration) {
+        T* p = &target;
+        return To<float>([p] { return p->color.a; }, [p](const float& a) { p->color.a = a; }, alpha, duration)
+            .SetTarget(static_cast<const Object*>(p));
+    }
+    template <class T>
+        requires detail::HasAlphaField<T>
+    static Tween Fade(T& target, float alpha, float duration) {
+        T* p = &target;
+        return To<float>([p] { return p->alpha; }, [p](const float& a) { p->alpha = a; }, alpha, duration)
+            .SetTarget(static_cast<const Object*>(p));
+    }
+    template <class T>
+        requires detail::HasFillAmount<T>
+    static Tween FillAmount(T& target, float to, float duration) {
+        T* p = &target;
+        return To<float>([p] { return p->fillAmount(); }, [p](const float& v) { p->SetFillAmount(v); }, to, duration)
+            .SetTarget(static_cast<const Object*>(p));
+    }
 
     // ---- any value ----
     static Tween Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);

@@ -10,6 +10,9 @@
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -236,6 +239,36 @@ TEST(Tween, EndingATweenOfADeadTargetCallsNothingBack) {
         EXPECT_EQ(callbacks, 0) << static_cast<int>(end);
         EXPECT_FALSE(t.IsActive()) << static_cast<int>(end);
     }
+}
+
+// A floating money label fades its canvas group; a ring fills its image; texts change colour.
+TEST(Tween, UiFadesColoursAndFillsReachTheirTargetsAndDieWithTheirComponent) {
+    World w;
+    auto* label = w.Make("Label");
+    auto* group = label->AddComponent<Engine::CanvasGroup>();
+    auto* ring = label->AddComponent<Engine::Image>();
+    auto* text = w.Make("Text")->AddComponent<Engine::Text>();
+    ring->SetFillAmount(0);
+    Tween::Fade(*group, 0, 0.5f).SetEase(Ease::Linear);
+    Tween::FillAmount(*ring, 1, 1.0f).SetEase(Ease::Linear);
+    Tween::Fade(*ring, 0.5f, 1.0f).SetEase(Ease::Linear);
+    Tween::Color(*text, {1, 0, 0, 1}, 1.0f).SetEase(Ease::Linear);
+    w.Run(0.25f);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-5f);
+    EXPECT_NEAR(ring->fillAmount(), 0.25f, 1e-5f);
+    EXPECT_NEAR(ring->color.a, 0.875f, 1e-5f);
+    w.Run(0.75f);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_FLOAT_EQ(ring->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(ring->color.a, 0.5f);
+    EXPECT_EQ(text->color, glm::vec4(1, 0, 0, 1));
+
+    int callbacks = 0;
+    Tween::Fade(*group, 1, 1.0f).OnComplete([&] { ++callbacks; });
+    w.rt.DestroyImmediate(group);
+    w.Run(1.5f);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(Tween::TotalActiveTweens(), 0);
 }
 
 TEST(Tween, FromStartsAtTheGivenValue) {
