@@ -88,6 +88,7 @@ void SplineFollower::Move(double distance) {
         if (!_spline) return;  // a listener may have taken the path away
         if (_wrapMode == SplineWrapMode::Loop) {
             _percent = forward ? 0.0 : 1.0;
+            FireAt(_percent);  // a mark at the far end of the jump is passed too
         } else {
             _direction = forward ? SplineDirection::Backward : SplineDirection::Forward;
         }
@@ -106,6 +107,16 @@ void SplineFollower::FirePassed(double from, double to) {
     auto runtime = _runtimeTriggers;  // a callback may add or remove triggers
     for (const RuntimeTrigger& t : runtime) {
         if (passed(t.percent) && t.callback) t.callback();
+    }
+}
+
+void SplineFollower::FireAt(double percent) {
+    for (const SplineTrigger& t : _triggers) {
+        if (t.percent == percent) _onTrigger.Invoke(t.name);
+    }
+    auto runtime = _runtimeTriggers;
+    for (const RuntimeTrigger& t : runtime) {
+        if (t.percent == percent && t.callback) t.callback();
     }
 }
 

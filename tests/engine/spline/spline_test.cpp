@@ -155,6 +155,24 @@ TEST(SplineFollower, TriggersFireOncePerPassAndStoppedFollowersStay) {
     EXPECT_EQ(car->percent(), held);
 }
 
+// On a looping lane the jump from the end back to the start passes both ends' marks.
+TEST(SplineFollower, LoopingPassesTheMarksAtBothEndsOncePerLap) {
+    for (auto direction : {Engine::SplineDirection::Forward, Engine::SplineDirection::Backward}) {
+        World w;
+        auto* lane = w.MakeSpline({{0, 0, 0}, {0, 0, 10}}, SplineType::Linear);
+        auto* car = w.MakeFollower(lane, 5.0f);
+        car->SetWrapMode(Engine::SplineWrapMode::Loop);
+        car->SetDirection(direction);
+        car->SetPercent(0.5);
+        int starts = 0, ends = 0;
+        car->AddTrigger(0.0, [&] { ++starts; });
+        car->AddTrigger(1.0, [&] { ++ends; });
+        w.Run(4.0f, 0.125f);  // two laps from the middle
+        EXPECT_EQ(starts, 2) << static_cast<int>(direction);
+        EXPECT_EQ(ends, 2) << static_cast<int>(direction);
+    }
+}
+
 TEST(Spline, ScenePointsAreLocalToTheObjectAndTriggersComeFromData) {
     World w;
     const auto doc = nlohmann::ordered_json::parse(R"({
