@@ -54,6 +54,9 @@ glm::vec2 InputSystem::screenSize() const {
 void InputSystem::Key(InputKey key, bool down) { _keys[static_cast<int>(key)] = down; }
 
 void InputSystem::CancelAll() {
+    // A press still waiting in the queue never lands: its lift may never come (the mouse's is
+    // dropped once the button counts as released), and the finger would stay down for good.
+    std::erase_if(_queue, [&](const Event& e) { return !TouchOf(e.source, e.key); });
     for (size_t i = 0; i < _touches.size(); ++i) Queue(Kind::Cancel, _touchSource[i], _touchKey[i], {});
     _mouseHeld = false;
     for (bool& k : _keys) k = false;

@@ -139,6 +139,24 @@ TEST(InputSystem, CancelAllLiftsEveryFinger) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST(InputSystem, CancelAllDropsAPressThatHasNotLandedYet) {
+    Engine::Runtime rt;
+    auto& input = InputSystem::Current();
+    // The press, the focus loss and the release arrive in one frame: no finger may stay down.
+    input.MouseButton(true, {2, 2});
+    input.PointerDown(PointerSource::Touch, 5, {3, 3});
+    input.CancelAll();
+    input.MouseButton(false, {2, 2});
+    input.PointerUp(PointerSource::Touch, 5, {3, 3});
+    rt.Step(kDt);
+    EXPECT_EQ(input.touchCount(), 0);
+    // Presses after the cancel land as usual.
+    input.MouseButton(true, {4, 4});
+    rt.Step(kDt);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
+}
+
 TEST(InputSystem, OutOfRangeTouchIsDefault) {
     Engine::Runtime rt;
     EXPECT_EQ(Engine::Input::GetTouch(3).position, glm::vec2(0.0f));
