@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <GL/gl.h>
 #include <imgui.h>
@@ -135,6 +138,34 @@ void DrawRadial(ImDrawList* dl, const UiDrawCommand& cmd, const Box& b, ImU32 co
     dl->PopClipRect();
 }
 
+// The lines of a text: broken at '\n' and wrapped at word ends to fit `wrap`, the blanks at a
+// wrap left out, as ImGui's own wrapped drawing would lay them out.
+std::vector<std::pair<const char*, const char*>> WrapLines(const ImFont& font, float size, float wrap,
+                                                           const std::string& text) {
+    std::vector<std::pair<const char*, const char*>> lines;
+    const float scale = size / font.FontSize;
+    const char* s = text.c_str();
+    const char* const end = s + text.size();
+    for (;;) {
+        const char* nl = std::find(s, end, '\n');
+        const char* p = s;
+        for (;;) {
+            const char* eol = p < nl ? font.CalcWordWrapPositionA(scale, p, nl, wrap) : nl;
+            if (eol <= p && p < nl) {  // a word wider than the box: at least one character per line
+                eol = p + 1;
+                while (eol < nl && (static_cast<unsigned char>(*eol) & 0xC0) == 0x80) ++eol;
+            }
+            lines.emplace_back(p, eol);
+            p = eol;
+            while (p < nl && (*p == ' ' || *p == '\t')) ++p;
+            if (p >= nl) break;
+        }
+        if (nl == end) break;
+        s = nl + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -250,14 +281,21 @@ void UiRenderer::Draw(const UiDrawList& list, int fbw, int fbh, ImDrawList* dl) 
                 if (!font) font = ImGui::GetFont();
                 const float size = cmd.fontSize / f.scale;
                 const float wrap = std::max(1.0f, box.w());
-                const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, cmd.text.c_str());
+                // Every line is aligned on its own (ImGui would start each wrapped line at the left).
+                const auto lines = WrapLines(*font, size, wrap, cmd.text);
+                const float height = size * static_cast<float>(lines.size());
                 const int col = cmd.alignment % 3, row = cmd.alignment / 3;  // upper, middle, lower
-                ImVec2 pos(box.min.x, box.min.y);
-                if (col == 1) pos.x = box.center().x - extent.x * 0.5f;
-                if (col == 2) pos.x = box.max.x - extent.x;
-                if (row == 1) pos.y = box.center().y - extent.y * 0.5f;
-                if (row == 2) pos.y = box.max.y - extent.y;
-                dl->AddText(font, size, pos, Col(cmd.color), cmd.text.c_str(), nullptr, wrap);
+                float y = box.min.y;
+                if (row == 1) y = box.center().y - height * 0.5f;
+                if (row == 2) y = box.max.y - height;
+                for (const auto& [begin, end] : lines) {
+                    const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
+                    float x = box.min.x;
+                    if (col == 1) x = box.center().x - width * 0.5f;
+                    if (col == 2) x = box.max.x - width;
+                    if (begin != end) dl->AddText(font, size, ImVec2(x, y), Col(cmd.color), begin, end);
+                    y += size;
+                }
                 break;
             }
             case UiDrawCommand::Kind::Line: {

@@ -93,6 +93,15 @@ void BuildHud(Engine::GameObject* canvas) {
     Box("WideIcon", canvas, {0, 1}, {0, 1}, {200, 100}, {120, -300}, white, "check_icon")
         ->GetComponent<Engine::Image>()
         ->preserveAspect = true;
+    // Two centred lines of different widths: each line is centred on its own.
+    auto* note = Engine::GameObject::Create("Note", &canvas->transform());
+    note->AddComponent<Engine::RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 140}, {650, 1480});
+    auto* noteText = note->AddComponent<Engine::Text>();
+    noteText->text = "WWWWWWWW\nI";
+    noteText->fontSize = 50;
+    noteText->color = white;
+    noteText->alignment = Engine::TextAnchor::MiddleCenter;
+    noteText->bold = true;
 }
 
 // A 4 x 4 magenta PNG in the sprite folder, as a designer would drop one into assets/ui.
@@ -212,6 +221,20 @@ int main(int argc, char** argv) {
         for (int x = 170; x < 370; ++x) white += Near(px.At(x, 100), glm::vec3(1)) ? 1 : 0;
         if (white < 5) {
             std::fprintf(stderr, "no text on the button (%d white pixels)\n", white);
+            ++failures;
+        }
+        // The note's short second line ("I", rows 729..737) sits under the middle of the long one
+        // (x = 325), not at the long line's left end (about x = 225).
+        auto glyphs = [&](int x0, int x1) {
+            int n = 0;
+            for (int y = 729; y <= 737; ++y) {
+                for (int x = x0; x <= x1; ++x) n += glm::all(glm::greaterThan(px.At(x, y), glm::vec3(0.95f))) ? 1 : 0;
+            }
+            return n;
+        };
+        if (glyphs(315, 335) == 0 || glyphs(195, 255) != 0) {
+            std::fprintf(stderr, "the note's second line is not centred (%d pixels in the middle, %d at the left)\n",
+                         glyphs(315, 335), glyphs(195, 255));
             ++failures;
         }
     }
