@@ -93,6 +93,13 @@ void BuildHud(Engine::GameObject* canvas) {
     Box("WideIcon", canvas, {0, 1}, {0, 1}, {200, 100}, {120, -300}, white, "check_icon")
         ->GetComponent<Engine::Image>()
         ->preserveAspect = true;
+    // A level gauge filled from the bottom up to half its height.
+    auto* gauge = Box("Gauge", canvas, {0, 0}, {0, 0}, {60, 140}, {150, 1480}, green, "");
+    auto* gaugeImage = gauge->GetComponent<Engine::Image>();
+    gaugeImage->type = Engine::Image::Type::Filled;
+    gaugeImage->fillMethod = Engine::Image::FillMethod::Vertical;
+    gaugeImage->fillOrigin = 0;
+    gaugeImage->SetFillAmount(0.5f);
     // Two centred lines of different widths: each line is centred on its own.
     auto* note = Engine::GameObject::Create("Note", &canvas->transform());
     note->AddComponent<Engine::RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 140}, {650, 1480});
@@ -206,6 +213,13 @@ int main(int argc, char** argv) {
             {"PNG sprite", 40, 905, {230 / 255.0f, 20 / 255.0f, 200 / 255.0f}},
             {"PNG kept square: middle", 60, 810, {230 / 255.0f, 20 / 255.0f, 200 / 255.0f}},
             {"PNG kept square: wide box's edge", 15, 810, {0.53f, 0.74f, 0.86f}},
+            {"gauge: filled bottom half", 75, 715, {0.2f, 0.75f, 0.35f}},
+            {"gauge: empty top half", 75, 765, {0.53f, 0.74f, 0.86f}},
+            // The timer ring runs clockwise from the top for 70 %: the right and the bottom are
+            // drawn, the left (past 8 o'clock) is not.
+            {"timer ring at 3 o'clock", 516, 210, {1.0f, 0.78f, 0.15f}},
+            {"timer ring at 6 o'clock", 480, 174, {1.0f, 0.78f, 0.15f}},
+            {"timer ring at 9 o'clock", 444, 210, {0.53f, 0.74f, 0.86f}},
             {"money counter", 340, 905, {0.13f * 0.92f + 0.53f * 0.08f, 0.2f * 0.92f + 0.74f * 0.08f, 0.33f * 0.92f + 0.86f * 0.08f}},
         };
         for (const Probe& p : probes) {
