@@ -100,6 +100,10 @@ void BuildHud(Engine::GameObject* canvas) {
     gaugeImage->fillMethod = Engine::Image::FillMethod::Vertical;
     gaugeImage->fillOrigin = 0;
     gaugeImage->SetFillAmount(0.5f);
+    // A mask that hides its own graphic clips a stripe three times its width.
+    auto* window = Box("Window", canvas, {0, 0}, {0, 0}, {200, 100}, {650, 600}, white, "");
+    window->AddComponent<Engine::Mask>()->showMaskGraphic = false;
+    Box("Stripe", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 40}, {0, 0}, glm::vec4(0.9f, 0.2f, 0.2f, 1), "");
     // Two centred lines of different widths: each line is centred on its own.
     auto* note = Engine::GameObject::Create("Note", &canvas->transform());
     note->AddComponent<Engine::RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 140}, {650, 1480});
@@ -220,6 +224,10 @@ int main(int argc, char** argv) {
             {"timer ring at 3 o'clock", 516, 210, {1.0f, 0.78f, 0.15f}},
             {"timer ring at 6 o'clock", 480, 174, {1.0f, 0.78f, 0.15f}},
             {"timer ring at 9 o'clock", 444, 210, {0.53f, 0.74f, 0.86f}},
+            {"masked stripe inside the mask", 325, 300, {0.9f, 0.2f, 0.2f}},
+            {"masked stripe left of the mask", 225, 300, {0.53f, 0.74f, 0.86f}},
+            {"masked stripe right of the mask", 425, 300, {0.53f, 0.74f, 0.86f}},
+            {"hidden mask graphic", 325, 320, {0.53f, 0.74f, 0.86f}},
             {"money counter", 340, 905, {0.13f * 0.92f + 0.53f * 0.08f, 0.2f * 0.92f + 0.74f * 0.08f, 0.33f * 0.92f + 0.86f * 0.08f}},
         };
         for (const Probe& p : probes) {
