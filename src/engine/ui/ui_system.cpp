@@ -373,6 +373,11 @@ void UiSystem::HandleEnterExit(PointerEventData& data, GameObject* target) {
 
 // ---- drawing ----
 
+float UiSystem::WorldPixelsPerUnit(const Node& n) {
+    // A world canvas's units shrink with distance: the element's left edge as seen on screen.
+    return glm::length(n.corners[1] - n.corners[0]) / std::max(n.rect->rect().size.y, 1e-6f);
+}
+
 const UiDrawList& UiSystem::BuildDrawList() {
     Layout();
     _drawList.Clear();
@@ -399,9 +404,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
             if (text->text.empty()) continue;
             cmd.kind = UiDrawCommand::Kind::Text;
             cmd.text = text->text;
-            cmd.fontSize = text->fontSize * (n.world ? glm::length(n.corners[1] - n.corners[0]) /
-                                                           std::max(n.rect->rect().size.y, 1e-6f)
-                                                     : n.obj->transform().lossyScale().y);
+            cmd.fontSize = text->fontSize * (n.world ? WorldPixelsPerUnit(n) : n.obj->transform().lossyScale().y);
             cmd.alignment = static_cast<int>(text->alignment);
             cmd.bold = text->bold;
         } else if (auto* line = dynamic_cast<UILineRenderer*>(n.graphic)) {
@@ -416,7 +419,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
                 cmd.points.push_back(s);
             }
             if (!ok) continue;
-            cmd.thickness = line->LineThickness * (n.world ? 1.0f : n.obj->transform().lossyScale().x);
+            cmd.thickness = line->LineThickness * (n.world ? WorldPixelsPerUnit(n) : n.obj->transform().lossyScale().x);
         } else {
             continue;
         }

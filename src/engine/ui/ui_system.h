@@ -75,6 +75,8 @@ private:
     void CollectNodes();
     void Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks, bool interactable,
                  const UiRect& clip, bool worldCanvas, Camera* camera);
+    // Screen pixels per unit of an element of a world canvas (its texts and lines scale with it).
+    static float WorldPixelsPerUnit(const Node& n);
     bool ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const;
     void ProcessTouch(const Touch& t);
     void Press(PointerEventData& data);

@@ -249,6 +249,40 @@ TEST(UiDrawList, CarriesGroupAlphaFillsTextAndLines) {
     EXPECT_FLOAT_EQ(list.commands[3].thickness, 4.0f);
 }
 
+TEST(UiDrawList, WorldCanvasTextsAndLinesShrinkWithDistance) {
+    Engine::Runtime rt;
+    auto* camObj = Engine::GameObject::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<Engine::Camera>();
+    auto* board = MakeCanvas(Engine::RenderMode::WorldSpace);
+    board->GetComponent<RectTransform>()->SetSizeDelta({2, 2});
+    auto* label = MakeBox("Label", board, {1, 1.5f}, {2, 0.5f}, false);
+    auto* text = label->AddComponent<Engine::Text>();
+    text->text = "1.20";
+    text->fontSize = 0.4f;
+    auto* graph = MakeBox("Graph", board, {1, 0.5f}, {2, 1}, false);
+    auto* line = graph->AddComponent<Engine::UILineRenderer>();
+    line->Points = {{-1, 0}, {1, 0.2f}};
+    line->LineThickness = 0.05f;
+
+    auto draw = [&](float distance, float& fontSize, float& thickness, float& pixelsPerUnit) {
+        board->transform().SetPosition({0, 0, distance});
+        const auto& list = UiSystem::Current().BuildDrawList();
+        ASSERT_EQ(list.commands.size(), 2u);
+        fontSize = list.commands[0].fontSize;
+        thickness = list.commands[1].thickness;
+        // One unit of the board on screen, at its middle.
+        pixelsPerUnit = cam->WorldToScreenPoint({0, 0.5f, distance}).y - cam->WorldToScreenPoint({0, -0.5f, distance}).y;
+    };
+    float nearFont = 0, nearLine = 0, nearUnit = 0, farFont = 0, farLine = 0, farUnit = 0;
+    draw(5, nearFont, nearLine, nearUnit);
+    draw(20, farFont, farLine, farUnit);
+    EXPECT_NEAR(nearFont, 0.4f * nearUnit, 0.4f * nearUnit * 0.02f);
+    EXPECT_NEAR(nearLine, 0.05f * nearUnit, 0.05f * nearUnit * 0.02f);
+    EXPECT_NEAR(farFont / nearFont, farUnit / nearUnit, 0.02f);
+    EXPECT_NEAR(farLine / nearLine, farUnit / nearUnit, 0.02f);
+}
+
 TEST(UiSceneFile, ScenesBuildUiWithFieldsAndBoundClicks) {
     Engine::Runtime rt;
     Engine::RegisterEngineUiComponents(rt.registry());
