@@ -302,6 +302,55 @@ TEST(RenderFrame, ParticlesAreCameraFacingSpritesOfTheirSizeAndTintedColour) {
     EXPECT_TRUE(Engine::BuildRenderFrame(*cam).sprites.empty());
 }
 
+TEST(RenderFrame, BillboardsAndFacingTextsTurnToTheViewFlatOnesKeepTheirPose) {
+    Engine::Runtime rt;
+    Engine::Camera* cam = MakeCamera();
+    // A money icon facing the camera and a marker lying flat on the ground.
+    auto* icon = GameObject::Create("Icon");
+    icon->transform().SetPosition({1, 1, 2});
+    auto* iconSprite = icon->AddComponent<Engine::SpriteRenderer>();
+    iconSprite->SetSize({0.6f, 0.4f});
+    auto* marker = GameObject::Create("Marker");
+    marker->transform().SetPosition({-1, 0.05f, 2});
+    marker->transform().SetEulerAngles({90, 0, 0});
+    auto* markerSprite = marker->AddComponent<Engine::SpriteRenderer>();
+    markerSprite->SetBillboard(false);
+    // A label that faces the view and a board that does not.
+    auto* label = GameObject::Create("Label");
+    label->transform().SetPosition({0, 2, 3});
+    label->transform().SetEulerAngles({0, 70, 0});
+    auto* labelText = label->AddComponent<Engine::TextMesh>();
+    labelText->SetText("PUMP 1");
+    labelText->SetFaceCamera(true);
+    auto* board = GameObject::Create("Board");
+    board->transform().SetPosition({0, 2, 4});
+    board->transform().SetEulerAngles({0, 70, 0});
+    board->AddComponent<Engine::TextMesh>()->SetText("1.20");
+    // A glowing part keeps its emission.
+    MakeBox("Lamp", {0, 0.5f, 1})->parts()[0].material.emission = {0.9f, 0.6f, 0.1f};
+
+    const Engine::RenderFrame f = Engine::BuildRenderFrame(*cam);
+    ASSERT_EQ(f.sprites.size(), 2u);
+    for (const auto& sp : f.sprites) {
+        const bool isIcon = sp.center == icon->transform().position();
+        const glm::vec3 right = isIcon ? cam->transform().right() : marker->transform().right();
+        const glm::vec3 up = isIcon ? cam->transform().up() : marker->transform().up();
+        EXPECT_NEAR(glm::dot(glm::normalize(sp.right), right), 1.0f, 1e-5f) << (isIcon ? "icon" : "marker");
+        EXPECT_NEAR(glm::dot(glm::normalize(sp.up), up), 1.0f, 1e-5f) << (isIcon ? "icon" : "marker");
+        EXPECT_NEAR(glm::length(sp.right), isIcon ? 0.3f : 0.5f, 1e-5f);
+        EXPECT_NEAR(glm::length(sp.up), isIcon ? 0.2f : 0.5f, 1e-5f);
+    }
+    ASSERT_EQ(f.texts.size(), 2u);
+    for (const auto& t : f.texts) {
+        const glm::vec3 x = glm::normalize(glm::vec3(t.model[0]));
+        const bool facing = t.text == "PUMP 1";
+        const glm::vec3 want = facing ? cam->transform().right() : board->transform().right();
+        EXPECT_NEAR(glm::dot(x, want), 1.0f, 1e-5f) << t.text;
+    }
+    ASSERT_EQ(f.opaque.size(), 1u);
+    EXPECT_EQ(f.opaque[0].emission, glm::vec3(0.9f, 0.6f, 0.1f));
+}
+
 TEST(RenderFrame, TheModelGalleryLoadsCleanlyAndShowsEveryModel) {
     Engine::RuntimeOptions o;
     o.assetsDir = FORECOURT_TEST_ASSETS;
