@@ -45,10 +45,20 @@ Box BoundsOf(const ImVec2 (&q)[4]) {
     return b;
 }
 
+// A point of the element's own rectangle, turned and scaled with it: s across (0 left, 1 right),
+// t up (0 bottom, 1 top).
+ImVec2 Local(const ImVec2 (&q)[4], float s, float t) {
+    return ImVec2(q[0].x + (q[3].x - q[0].x) * s + (q[1].x - q[0].x) * t,
+                  q[0].y + (q[3].y - q[0].y) * s + (q[1].y - q[0].y) * t);
+}
+
+float Distance(ImVec2 a, ImVec2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
 void DrawShape(ImDrawList* dl, const std::string& sprite, const ImVec2 (&q)[4], const Box& b, glm::vec4 color) {
     const ImU32 col = Col(color);
-    const ImVec2 c = b.center();
-    const float r = std::min(b.w(), b.h()) * 0.5f;
+    // Round shapes take the element's own centre and sides, so a turned element keeps its size.
+    const ImVec2 c = Local(q, 0.5f, 0.5f);
+    const float r = std::min(Distance(q[0], q[3]), Distance(q[0], q[1])) * 0.5f;
     if (sprite.empty() || sprite == "square") {
         dl->AddQuadFilled(q[0], q[1], q[2], q[3], col);
     } else if (sprite == "rounded_rect" || sprite == "button") {
@@ -73,11 +83,12 @@ void DrawShape(ImDrawList* dl, const std::string& sprite, const ImVec2 (&q)[4], 
         dl->AddCircleFilled(c, r * 0.78f, col, 40);
         dl->AddCircle(c, r * 0.55f, Col(Shade(color, 0.75f)), 32, std::max(1.5f, r * 0.1f));
     } else if (sprite == "arrow") {
-        // Points up within its box: a head over a shaft.
-        const float hw = b.w() * 0.5f, sh = b.w() * 0.18f;
-        const float neck = b.min.y + b.h() * 0.45f;
-        dl->AddTriangleFilled(ImVec2(c.x, b.min.y), ImVec2(c.x + hw, neck), ImVec2(c.x - hw, neck), col);
-        dl->AddRectFilled(ImVec2(c.x - sh, neck - 0.5f), ImVec2(c.x + sh, b.max.y), col);
+        // Points to the element's top, a head over a shaft, and turns with the element (guidance
+        // arrows are rotated towards their target).
+        const float neck = 0.55f, overlap = 0.5f / std::max(Distance(q[0], q[1]), 1.0f);
+        dl->AddTriangleFilled(Local(q, 0.5f, 1.0f), Local(q, 1.0f, neck), Local(q, 0.0f, neck), col);
+        dl->AddQuadFilled(Local(q, 0.32f, 0.0f), Local(q, 0.32f, neck + overlap), Local(q, 0.68f, neck + overlap),
+                          Local(q, 0.68f, 0.0f), col);
     } else {
         dl->AddQuadFilled(q[0], q[1], q[2], q[3], col);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <glm/gtc/quaternion.hpp>
 #include <SDL_opengl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -104,6 +105,10 @@ void BuildHud(Engine::GameObject* canvas) {
     auto* window = Box("Window", canvas, {0, 0}, {0, 0}, {200, 100}, {650, 600}, white, "");
     window->AddComponent<Engine::Mask>()->showMaskGraphic = false;
     Box("Stripe", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 40}, {0, 0}, glm::vec4(0.9f, 0.2f, 0.2f, 1), "");
+    // A guidance arrow turned to point right: the picture turns with its element.
+    Box("SideArrow", canvas, {0, 0}, {0, 0}, {80, 120}, {650, 480}, gold, "arrow")
+        ->transform()
+        .SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
     // Two centred lines of different widths: each line is centred on its own.
     auto* note = Engine::GameObject::Create("Note", &canvas->transform());
     note->AddComponent<Engine::RectTransform>()->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 140}, {650, 1480});
@@ -228,6 +233,10 @@ int main(int argc, char** argv) {
             {"masked stripe left of the mask", 225, 300, {0.53f, 0.74f, 0.86f}},
             {"masked stripe right of the mask", 425, 300, {0.53f, 0.74f, 0.86f}},
             {"hidden mask graphic", 325, 320, {0.53f, 0.74f, 0.86f}},
+            {"turned arrow: head on the right", 345, 240, {1.0f, 0.78f, 0.15f}},
+            {"turned arrow: shaft on the left", 305, 240, {1.0f, 0.78f, 0.15f}},
+            {"turned arrow: beside the shaft", 305, 252, {0.53f, 0.74f, 0.86f}},
+            {"turned arrow: above its middle", 325, 257, {0.53f, 0.74f, 0.86f}},
             {"money counter", 340, 905, {0.13f * 0.92f + 0.53f * 0.08f, 0.2f * 0.92f + 0.74f * 0.08f, 0.33f * 0.92f + 0.86f * 0.08f}},
         };
         for (const Probe& p : probes) {
