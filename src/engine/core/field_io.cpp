@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/method_visitor.h"
 #include "engine/core/transform.h"
 
 namespace Engine {
@@ -17,6 +18,17 @@ std::string Describe(const json& v) {
     std::string text = v.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return std::string(v.type_name()) + " " + text;
+}
+
+// Whether a scene-bound call can find its method, as the list will look for it when invoked.
+bool HasMethod(const GameObject& target, const std::string& component, const std::string& method) {
+    for (const auto& c : target.components()) {
+        if (!component.empty() && c->typeName() != component) continue;
+        MethodFinder finder(method);
+        c->Methods(finder);
+        if (finder.found) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -168,10 +180,19 @@ void JsonFieldReader::Visit(std::string_view name, CallbackListBase& callbacks) 
             Fail(element, error.empty() ? "cannot resolve target " + e["target"].dump() : error);
             continue;
         }
+        if (e.contains("component") && !e["component"].is_string()) {
+            Fail(element, "\"component\" must be a component type name, got " + Describe(e["component"]));
+            continue;
+        }
         PersistentCall call;
         call.target = target;
-        call.component = e.value("component", std::string());
+        call.component = e.contains("component") ? e["component"].get<std::string>() : std::string();
         call.method = e["method"].get<std::string>();
+        if (!HasMethod(*target, call.component, call.method)) {
+            Fail(element, "object '" + target->name() + "' has no method " +
+                              (call.component.empty() ? call.method : call.component + "." + call.method));
+            continue;
+        }
         if (e.contains("argument")) {
             const json& a = e["argument"];
             if (a.is_boolean()) call.argument = a.get<bool>();

@@ -1,4 +1,5 @@
 // Instantiate and prefab templates: copies of object trees with their field values.
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/field_io.h"
@@ -74,17 +75,28 @@ GameObject* Runtime::InstantiateUnawake(const GameObject& original, Scene* scene
     return copy;
 }
 
-GameObject* Runtime::LoadPrefab(std::string_view path) {
+GameObject* Runtime::LoadPrefab(std::string_view path, std::string* why) {
     const std::string key(path);
     if (auto it = _prefabs.find(key); it != _prefabs.end()) {
         if (it->second && it->second->IsAlive()) return it->second;
+    }
+    auto fail = [&](const std::string& reason) -> GameObject* {
+        Log::Error("{}: {}", key, reason);
+        if (why) *why = reason;
+        return nullptr;
+    };
+    if (!IsInsideFolder(path)) return fail("a prefab file must be a path inside the assets folder");
+    if (std::find(_prefabsLoading.begin(), _prefabsLoading.end(), key) != _prefabsLoading.end()) {
+        return fail("the prefab refers to itself while it is being built");
     }
     std::vector<LoadError> errors;
     const auto doc = ReadJsonFile(AssetPath(path).string(), &errors);
     GameObject* root = nullptr;
     if (!doc.is_null()) {
+        _prefabsLoading.push_back(key);
         SceneLoader loader(*this, key, errors);
         auto roots = loader.Build(doc, _prefabScene.get(), nullptr);
+        _prefabsLoading.pop_back();
         if (roots.size() == 1) {
             root = roots.front();
         } else {
@@ -93,6 +105,7 @@ GameObject* Runtime::LoadPrefab(std::string_view path) {
         }
     }
     for (const auto& e : errors) Log::Error("{}", e.ToString());
+    if (!root && why) *why = errors.empty() ? "it has no root object" : errors.front().reason;
     if (root) _prefabs[key] = root;
     return root;
 }

@@ -87,8 +87,9 @@ public:
     void DontDestroyOnLoad(GameObject* obj);
     // Deep copy of an object tree (fields copied, references inside the tree remapped to the copy).
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-    // The template object of a prefab file (built once, never awake); nullptr with an error logged when it fails.
-    GameObject* LoadPrefab(std::string_view path);
+    // The template object of a prefab file (built once, never awake); nullptr with an error logged when it
+    // fails, the reason also in *why when given.
+    GameObject* LoadPrefab(std::string_view path, std::string* why = nullptr);
     GameObject* Instantiate(std::string_view prefabPath, Transform* parent = nullptr);
     // For the scene loader: a copy that is not awake yet; MarkConstructed and WakeHierarchy finish it.
     GameObject* InstantiateUnawake(const GameObject& original, Scene* scene, Transform* parent);
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<Scene> _dontDestroyScene;
     std::unique_ptr<Scene> _prefabScene;
     std::unordered_map<std::string, GameObject*> _prefabs;
+    std::vector<std::string> _prefabsLoading;  // files being built now: a prefab that includes itself stops here
     Scene* _activeScene = nullptr;
 
     // Hook lists hold each live, started behaviour whose hook is in use; removals leave nullptr

@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -21,6 +22,13 @@ std::string LoadError::ToString() const {
     if (!object.empty()) s += ": object '" + object + "'";
     if (!field.empty()) s += ", " + field;
     return s + ": " + reason;
+}
+
+bool IsInsideFolder(std::string_view relative) {
+    const std::filesystem::path p(relative);
+    if (p.empty() || p.has_root_name() || p.has_root_directory()) return false;
+    const std::filesystem::path normal = p.lexically_normal();
+    return !normal.empty() && normal != "." && *normal.begin() != "..";
 }
 
 json ReadJsonFile(const std::string& path, std::vector<LoadError>* errors) {
@@ -111,9 +119,10 @@ std::vector<GameObject*> SceneLoader::Build(const json& doc, Scene* scene, Trans
                 error(label, "prefab", "expected a prefab file name");
                 continue;
             }
-            GameObject* prefab = _runtime.LoadPrefab(e["prefab"].get<std::string>());
+            std::string why;
+            GameObject* prefab = _runtime.LoadPrefab(e["prefab"].get<std::string>(), &why);
             if (!prefab) {
-                error(label, "prefab", "cannot load prefab " + e["prefab"].get<std::string>());
+                error(label, "prefab", "cannot load prefab " + e["prefab"].get<std::string>() + ": " + why);
                 continue;
             }
             obj = _runtime.InstantiateUnawake(*prefab, scene, nullptr);
@@ -241,8 +250,9 @@ std::vector<GameObject*> SceneLoader::Build(const json& doc, Scene* scene, Trans
             return it == scope.ids.end() ? nullptr : it->second;
         }
         if (value.is_string()) {
-            GameObject* prefab = _runtime.LoadPrefab(value.get<std::string>());
-            if (!prefab) why = "cannot load prefab " + value.get<std::string>();
+            std::string reason;
+            GameObject* prefab = _runtime.LoadPrefab(value.get<std::string>(), &reason);
+            if (!prefab) why = "cannot load prefab " + value.get<std::string>() + ": " + reason;
             return prefab;
         }
         if (value.is_object() && value.contains("id") && value["id"].is_number_integer()) {

@@ -15,6 +15,7 @@
 // Errors name the file, the object, the component and field, and the reason. A bad entry, component
 // or field is skipped; the rest of the scene still loads.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -47,6 +48,9 @@ private:
     std::string _file;
     std::vector<LoadError>& _errors;
 };
+
+// True when a file name taken from data is a relative path that stays inside its folder.
+bool IsInsideFolder(std::string_view relative);
 
 // Reads a JSON file; on failure logs and records an error and returns a null document.
 nlohmann::ordered_json ReadJsonFile(const std::string& path, std::vector<LoadError>* errors = nullptr);

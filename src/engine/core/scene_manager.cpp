@@ -153,7 +153,10 @@ void SceneManager::Activate(Request& r) {
     _runtime.SetActiveScene(&scene);
     std::vector<GameObject*> roots;
     if (!r.doc.is_null()) {
-        if (r.doc.is_object() && r.doc.contains("settings")) *scene._settings = r.doc["settings"];
+        if (r.doc.is_object() && r.doc.contains("settings")) {
+            if (r.doc["settings"].is_object()) *scene._settings = r.doc["settings"];
+            else r.errors.push_back({ScenePathOf(r.name), "", "settings", "expected an object"});
+        }
         SceneLoader loader(_runtime, ScenePathOf(r.name), r.errors);
         roots = loader.Build(r.doc, &scene, nullptr);
     }

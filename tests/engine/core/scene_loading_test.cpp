@@ -170,11 +170,26 @@ TEST_F(Scenes, BadFilesGiveClearErrorsAndTheRestStillLoads) {
         {"missing parent", R"([{ "name": "A", "parent": 7 }])", "parent: no object with id 7"},
         {"fractional integer", R"([{ "name": "A", "components": [ { "type": "Tank", "fields": { "level": 2.5 } } ] }])",
          "expected a whole number"},
+        {"parents in a cycle", R"([{ "id": 1, "name": "B", "parent": 2 }, { "id": 2, "name": "A", "parent": 1 }])",
+         "parent: an object cannot be its own ancestor"},
+        {"callback component that is not a name",
+         R"([{ "id": 1, "name": "A", "components": [ { "type": "Tank" }, { "type": "Pump", "fields": {
+              "onPaid": [ { "target": 1, "component": 5, "method": "Fill" } ] } } ] }])",
+         "Pump.onPaid[0]: \"component\" must be a component type name"},
+        {"callback bound to a method the target lacks",
+         R"([{ "id": 1, "name": "A", "components": [ { "type": "Tank" }, { "type": "Pump", "fields": {
+              "onPaid": [ { "target": 1, "component": "Tank", "method": "Drain" } ] } } ] }])",
+         "Pump.onPaid[0]: object 'A' has no method Tank.Drain"},
+        {"prefab outside the assets folder", R"([{ "name": "A" }, { "name": "A", "prefab": "../../secret.json" }])",
+         "must be a path inside the assets folder"},
+        {"prefab that includes itself", R"([{ "name": "A" }, { "name": "A", "prefab": "prefabs/loop.json" }])",
+         "the prefab refers to itself while it is being built"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Testing::TempDir caseDir;
         caseDir.Write("scenes/index.json", R"({ "scenes": ["bad"] })");
+        caseDir.Write("prefabs/loop.json", R"({ "objects": [ { "name": "Loop", "prefab": "prefabs/loop.json" } ] })");
         caseDir.Write("scenes/bad.json",
                       std::string(R"({ "name": "bad", "objects": )") + c.objects + R"( })");
         Engine::RuntimeOptions o;
@@ -204,6 +219,18 @@ TEST_F(Scenes, NotJsonAtAllLoadsAnEmptySceneWithAnError) {
     EXPECT_TRUE(rt->activeScene()->GetRootGameObjects().empty());
     EXPECT_FALSE(rt->scenes().LoadScene("missing"));
     EXPECT_TRUE(logs.Contains("not in the build's scene list"));
+}
+
+TEST_F(Scenes, SettingsThatAreNotAnObjectAreReportedAndLeftEmpty) {
+    dir.Write("scenes/odd.json", R"({ "name": "odd", "settings": [1, 2], "objects": [ { "name": "A" } ] })");
+    Boot(R"({ "scenes": ["odd"] })");
+    Testing::LogCapture logs;
+    rt->scenes().LoadScene("odd");
+    ASSERT_EQ(rt->scenes().lastErrors().size(), 1u) << logs.Dump();
+    EXPECT_NE(rt->scenes().lastErrors()[0].ToString().find("odd.json, settings: expected an object"), std::string::npos)
+        << rt->scenes().lastErrors()[0].ToString();
+    EXPECT_TRUE(rt->activeScene()->settings().is_object());  // systems reading it see no options, not an array
+    EXPECT_NE(Engine::GameObject::Find("A"), nullptr);
 }
 
 TEST_F(Scenes, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
