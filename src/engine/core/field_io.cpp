@@ -234,10 +234,12 @@ public:
     void Visit(std::string_view, glm::vec3& v) override { _copy._values.emplace_back(v); }
     void Visit(std::string_view, glm::vec4& v) override { _copy._values.emplace_back(v); }
     void Visit(std::string_view, glm::quat& v) override { _copy._values.emplace_back(v); }
-    void Visit(std::string_view, RefSlot& ref) override { _copy._values.emplace_back(ref.Target()); }
+    void Visit(std::string_view, RefSlot& ref) override {
+        _copy._values.emplace_back(FieldCopy::RefValue{ref.Target(), ref.TargetComponent()});
+    }
     void Visit(std::string_view, RefListSlot& refs) override {
-        std::vector<GameObject*> targets;
-        for (size_t i = 0; i < refs.Size(); ++i) targets.push_back(refs.TargetAt(i));
+        std::vector<FieldCopy::RefValue> targets;
+        for (size_t i = 0; i < refs.Size(); ++i) targets.push_back({refs.TargetAt(i), refs.TargetComponentAt(i)});
         _copy._values.emplace_back(std::move(targets));
     }
     void Visit(std::string_view, CallbackListBase& cb) override { _copy._values.emplace_back(cb.persistentCalls()); }
@@ -253,8 +255,7 @@ private:
 
 class FieldPlayer final : public FieldVisitor {
 public:
-    FieldPlayer(FieldCopy& copy, const std::unordered_map<const GameObject*, GameObject*>& remap)
-        : _copy(copy), _remap(remap) {}
+    FieldPlayer(FieldCopy& copy, const FieldCopy::Remap& remap) : _copy(copy), _remap(remap) {}
     void Visit(std::string_view, bool& v) override { Take(v); }
     void Visit(std::string_view, int& v) override { Take(v); }
     void Visit(std::string_view, unsigned& v) override { Take(v); }
@@ -267,14 +268,19 @@ public:
     void Visit(std::string_view, glm::vec4& v) override { Take(v); }
     void Visit(std::string_view, glm::quat& v) override { Take(v); }
     void Visit(std::string_view, RefSlot& ref) override {
-        GameObject* target = nullptr;
-        if (Take(target)) ref.Assign(Map(target));
+        FieldCopy::RefValue target;
+        if (!Take(target)) return;
+        if (target.component) ref.AssignComponent(Map(target.component));
+        else ref.Assign(Map(target.object));
     }
     void Visit(std::string_view, RefListSlot& refs) override {
-        std::vector<GameObject*> targets;
+        std::vector<FieldCopy::RefValue> targets;
         if (!Take(targets)) return;
         refs.Clear();
-        for (GameObject* t : targets) refs.Append(Map(t));
+        for (const auto& t : targets) {
+            if (t.component) refs.AppendComponent(Map(t.component));
+            else refs.Append(Map(t.object));
+        }
     }
     void Visit(std::string_view, CallbackListBase& cb) override {
         std::vector<PersistentCall> calls;
@@ -300,11 +306,16 @@ private:
     }
     GameObject* Map(GameObject* target) const {
         if (!target) return nullptr;
-        auto it = _remap.find(target);
-        return it == _remap.end() ? target : it->second;
+        auto it = _remap.objects.find(target);
+        return it == _remap.objects.end() ? target : it->second;
+    }
+    Component* Map(Component* target) const {
+        if (auto it = _remap.components.find(target); it != _remap.components.end()) return it->second;
+        // A component of the copied tree that was not copied has no counterpart.
+        return _remap.objects.count(&target->gameObject()) ? nullptr : target;
     }
     FieldCopy& _copy;
-    const std::unordered_map<const GameObject*, GameObject*>& _remap;
+    const FieldCopy::Remap& _remap;
     size_t _index = 0;
 };
 
@@ -314,7 +325,7 @@ void FieldCopy::Record(Component& source) {
     source.Fields(recorder);
 }
 
-void FieldCopy::Play(Component& destination, const std::unordered_map<const GameObject*, GameObject*>& remap) {
+void FieldCopy::Play(Component& destination, const Remap& remap) {
     FieldPlayer player(*this, remap);
     destination.Fields(player);
 }

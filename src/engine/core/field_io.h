@@ -54,15 +54,23 @@ private:
 };
 
 // Records the field values of one component, then plays them onto another of the same type.
-// References into the copied tree are remapped through `remap`; others keep their target.
+// References into the copied tree are remapped to their counterparts in the copy; others keep their target.
 class FieldCopy {
 public:
+    struct Remap {
+        std::unordered_map<const GameObject*, GameObject*> objects;
+        std::unordered_map<const Component*, Component*> components;
+    };
     void Record(Component& source);
-    void Play(Component& destination, const std::unordered_map<const GameObject*, GameObject*>& remap);
+    void Play(Component& destination, const Remap& remap);
 
 private:
+    struct RefValue {
+        GameObject* object = nullptr;
+        Component* component = nullptr;  // set for component references
+    };
     using Value = std::variant<bool, int, unsigned, long long, float, double, std::string, glm::vec2, glm::vec3,
-                               glm::vec4, glm::quat, GameObject*, std::vector<GameObject*>,
+                               glm::vec4, glm::quat, RefValue, std::vector<RefValue>,
                                std::vector<PersistentCall>, nlohmann::ordered_json>;
     friend class FieldRecorder;
     friend class FieldPlayer;

@@ -38,6 +38,10 @@ public:
     virtual bool Assign(GameObject* obj) = 0;
     virtual GameObject* Target() const = 0;
     virtual const char* ExpectedType() const = 0;
+    // For component references: the exact component, so a copy can point at its counterpart even
+    // when the object holds several of that type. nullptr for object and Transform references.
+    virtual Component* TargetComponent() const = 0;
+    virtual bool AssignComponent(Component* c) = 0;
 };
 
 class RefListSlot {
@@ -48,6 +52,8 @@ public:
     virtual size_t Size() const = 0;
     virtual GameObject* TargetAt(size_t i) const = 0;
     virtual const char* ExpectedType() const = 0;
+    virtual Component* TargetComponentAt(size_t i) const = 0;  // as RefSlot::TargetComponent
+    virtual bool AppendComponent(Component* c) = 0;
 };
 
 // Any other value, through nlohmann JSON.
@@ -86,6 +92,18 @@ T* Resolve(GameObject* obj) {
     else return obj->template GetComponent<T>();
 }
 template <class T>
+constexpr bool IsComponentRef = !std::is_same_v<T, GameObject> && !std::is_same_v<T, Transform>;
+template <class T>
+Component* ComponentOf(T* p) {
+    if constexpr (IsComponentRef<T>) return p;
+    else return nullptr;
+}
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (IsComponentRef<T>) return dynamic_cast<T*>(c);
+    else return nullptr;
+}
+template <class T>
 const char* TypeLabel() {
     static const std::string label = Demangle(typeid(T).name());
     return label.c_str();
@@ -107,6 +125,12 @@ public:
     }
     GameObject* Target() const override { return detail::ObjectOf(_ref.Get()); }
     const char* ExpectedType() const override { return detail::TypeLabel<T>(); }
+    Component* TargetComponent() const override { return detail::ComponentOf(_ref.Get()); }
+    bool AssignComponent(Component* c) override {
+        T* t = detail::CastComponent<T>(c);
+        _ref = t;
+        return t != nullptr;
+    }
 
 private:
     Ref<T>& _ref;
@@ -125,6 +149,12 @@ public:
     size_t Size() const override { return _refs.size(); }
     GameObject* TargetAt(size_t i) const override { return detail::ObjectOf(_refs[i].Get()); }
     const char* ExpectedType() const override { return detail::TypeLabel<T>(); }
+    Component* TargetComponentAt(size_t i) const override { return detail::ComponentOf(_refs[i].Get()); }
+    bool AppendComponent(Component* c) override {
+        T* t = detail::CastComponent<T>(c);
+        _refs.emplace_back(t);
+        return !c || t;
+    }
 
 private:
     std::vector<Ref<T>>& _refs;

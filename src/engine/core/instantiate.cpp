@@ -14,8 +14,7 @@ namespace Engine {
 namespace {
 
 // Mirrors the source tree (objects and components, not yet filled in) and records the mapping.
-GameObject* MirrorTree(Runtime& rt, const GameObject& src, Scene* scene, Transform* parent,
-                       std::unordered_map<const GameObject*, GameObject*>& map,
+GameObject* MirrorTree(Runtime& rt, const GameObject& src, Scene* scene, Transform* parent, FieldCopy::Remap& map,
                        std::vector<std::pair<Component*, Component*>>& pairs) {
     GameObject* dst = rt.CreateObject(src.name(), scene, parent, false);
     dst->SetTag(src.tag());
@@ -24,7 +23,7 @@ GameObject* MirrorTree(Runtime& rt, const GameObject& src, Scene* scene, Transfo
     dst->transform().SetLocalPosition(src.transform().localPosition());
     dst->transform().SetLocalRotation(src.transform().localRotation());
     dst->transform().SetLocalScale(src.transform().localScale());
-    map[&src] = dst;
+    map.objects[&src] = dst;
     for (const auto& c : src.components()) {
         const std::string& type = rt.registry().NameOf(*c);
         auto copy = type.empty() ? nullptr : rt.registry().Create(type);
@@ -35,6 +34,7 @@ GameObject* MirrorTree(Runtime& rt, const GameObject& src, Scene* scene, Transfo
         }
         Component* raw = dst->AttachComponent(std::move(copy));
         pairs.emplace_back(c.get(), raw);
+        map.components[c.get()] = raw;
     }
     for (Transform* child : src.transform().children()) {
         MirrorTree(rt, child->gameObject(), scene, &dst->transform(), map, pairs);
@@ -61,7 +61,7 @@ void Runtime::MarkConstructed(GameObject& root) {
 }
 
 GameObject* Runtime::InstantiateUnawake(const GameObject& original, Scene* scene, Transform* parent) {
-    std::unordered_map<const GameObject*, GameObject*> map;
+    FieldCopy::Remap map;
     std::vector<std::pair<Component*, Component*>> pairs;
     GameObject* copy = MirrorTree(*this, original, scene, parent, map, pairs);
     FieldCopy fields;
