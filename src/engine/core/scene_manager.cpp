@@ -42,8 +42,12 @@ void SceneManager::ReloadBuildList() {
         return;
     }
     for (const auto& s : doc["scenes"]) {
-        if (s.is_string()) _buildScenes.push_back(s.get<std::string>());
-        else Log::Error("{}: scene names must be strings, got {}", path, s.dump());
+        if (!s.is_string()) Log::Error("{}: scene names must be strings, got {}", path, s.dump());
+        else if (!IsInsideFolder(s.get<std::string>() + ".json")) {
+            Log::Error("{}: scene name '{}' must name a file inside scenes/", path, s.get<std::string>());
+        } else {
+            _buildScenes.push_back(s.get<std::string>());
+        }
     }
 }
 

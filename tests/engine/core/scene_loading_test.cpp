@@ -221,6 +221,16 @@ TEST_F(Scenes, NotJsonAtAllLoadsAnEmptySceneWithAnError) {
     EXPECT_TRUE(logs.Contains("not in the build's scene list"));
 }
 
+TEST_F(Scenes, BuildListRefusesNamesThatAreNotFilesInsideScenes) {
+    Testing::LogCapture logs;
+    Boot(R"({ "scenes": ["splash", "../../outside", "/etc/passwd", 5, "level"] })");
+    EXPECT_EQ(rt->scenes().buildScenes(), (std::vector<std::string>{"splash", "level"}));
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "scene name '../../outside' must name a file inside scenes/"));
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "scene name '/etc/passwd'"));
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "scene names must be strings, got 5"));
+    EXPECT_FALSE(rt->scenes().LoadScene("../../outside"));
+}
+
 TEST_F(Scenes, SettingsThatAreNotAnObjectAreReportedAndLeftEmpty) {
     dir.Write("scenes/odd.json", R"({ "name": "odd", "settings": [1, 2], "objects": [ { "name": "A" } ] })");
     Boot(R"({ "scenes": ["odd"] })");
