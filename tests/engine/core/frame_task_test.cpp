@@ -107,9 +107,50 @@ TEST_F(FrameTasks, DisablingDestroyingOrStoppingEndsTasks) {
     EXPECT_EQ(w->ticks, 3);
 
     w->StartCoroutine(w->IForever());
+    w->StartCoroutine(w->IForever());
+    w->StopAllCoroutines();
+    rt.Step(0.016f);
+    EXPECT_EQ(w->ticks, 5);  // each ran its first step at once, none after
+
+    w->StartCoroutine(w->IForever());
+    w->gameObject().SetActive(false);  // deactivating the object disables the behaviour
+    w->gameObject().SetActive(true);
+    rt.Step(0.016f);
+    EXPECT_EQ(w->ticks, 6);
+
+    w->StartCoroutine(w->IForever());
     Engine::Destroy(&w->gameObject());
     rt.Step(0.016f);
     rt.Step(0.016f);  // the frame frame after destruction must not touch the dead task
+}
+
+TEST_F(FrameTasks, WaitWhileAndEndOfFrameResumeAtTheirPointsOfTheFrame) {
+    struct Late : Engine::Behaviour {
+        std::vector<std::string>* log = nullptr;
+        void Update() override { log->push_back("update"); }
+        void LateUpdate() override { log->push_back("late"); }
+    };
+    auto* late = w->gameObject().AddComponent<Late>();
+    late->log = &w->log;
+    rt.Step(0.016f);  // Late's Start
+    w->log.clear();
+    auto endOfFrame = [](Worker& self) -> Engine::Task {
+        co_await Engine::WaitForEndOfFrame{};
+        self.log.push_back("end of frame");
+    };
+    auto whileFlag = [](Worker& self) -> Engine::Task {
+        co_await Engine::WaitWhile{[&self] { return self.flag; }};
+        self.log.push_back("while");
+    };
+    w->flag = true;
+    w->StartCoroutine(endOfFrame(*w));
+    w->StartCoroutine(whileFlag(*w));
+    rt.Step(0.016f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"update", "late", "end of frame"}));
+    w->flag = false;
+    w->log.clear();
+    rt.Step(0.016f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"update", "while", "late"}));
 }
 
 TEST_F(FrameTasks, StartingOnAnInactiveBehaviourWarnsAndDoesNothing) {
@@ -139,6 +180,16 @@ TEST_F(FrameTasks, InvokeByNameOnGameTime) {
     w->CancelInvoke("Tick");
     Frames(10);
     EXPECT_EQ(w->ticks, 5);
+
+    w->Invoke("Say", 0.5f);
+    w->InvokeRepeating("Tick", 0.1f, 0.1f);
+    EXPECT_TRUE(w->IsInvoking());
+    EXPECT_TRUE(w->IsInvoking("Tick"));
+    w->CancelInvoke();  // every pending call of this behaviour
+    EXPECT_FALSE(w->IsInvoking());
+    Frames(10);
+    EXPECT_EQ(w->ticks, 5);
+    EXPECT_EQ(w->log, std::vector<std::string>{"say"});
 }
 
 TEST_F(FrameTasks, InvokingAnUnknownMethodLogsAnError) {

@@ -2,6 +2,7 @@
 // during Update, disabled behaviours.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,11 +20,18 @@ public:
     static Trace* trace;
     std::string label = "T";
     std::function<void(Tracer&)> onUpdate;  // a scripted action, run once in the next Update
+    std::string onStartSpawn;                // when set, Start makes a tracer of this label
 
     void Fields(Engine::FieldVisitor& v) override { v("label", label); }
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
-    void Start() override { Log("Start"); }
+    void Start() override {
+        Log("Start");
+        if (!onStartSpawn.empty()) {
+            auto* t = Engine::GameObject::Create(onStartSpawn)->AddComponent<Tracer>();
+            t->label = std::exchange(onStartSpawn, "");
+        }
+    }
     void Update() override {
         Log("Update");
         if (onUpdate) {
@@ -165,6 +173,56 @@ TEST(Lifecycle, ChangesMadeDuringUpdate) {
              a->onUpdate = [b](Tracer&) { b->SetEnabled(false); };
              f.Frame();
              expected = {"A.Update", "B.OnDisable"};
+         }},
+        {"destroying one component during Update: its Update still runs this frame, hooks at the frame's end",
+         [](World& f, Trace& expected) {
+             Tracer* a = f.Make("A");
+             Tracer* b = f.Make("B");
+             f.Frame();
+             f.Take();
+             Engine::Ref<Tracer> ref(b);
+             Engine::GameObject* keeper = &b->gameObject();
+             a->onUpdate = [b](Tracer&) { Engine::Destroy(b); };
+             f.Frame();
+             EXPECT_FALSE(ref);
+             EXPECT_TRUE(keeper->IsAlive());  // the object stays, only the component went
+             EXPECT_EQ(keeper->GetComponent<Tracer>(), nullptr);
+             f.Frame();
+             expected = {"A.Update", "B.Update", "B.OnDisable", "B.OnDestroy", "A.Update"};
+         }},
+        {"an object made in LateUpdate, and one made in its Start, each start before their first Update",
+         [](World& f, Trace& expected) {
+             struct Spawner : Engine::Behaviour {
+                 std::function<void()> late;
+                 void LateUpdate() override {
+                     if (late) std::exchange(late, nullptr)();
+                 }
+             };
+             Tracer* a = f.Make("A");
+             f.Frame();
+             f.Take();
+             a->gameObject().AddComponent<Spawner>()->late = [] {
+                 auto* l = Engine::GameObject::Create("L")->AddComponent<Tracer>();
+                 l->label = "L";
+                 l->onStartSpawn = "S";
+             };
+             f.Frame();
+             f.Frame();
+             expected = {"A.Update", "T.Awake", "T.OnEnable", "L.Start", "T.Awake", "T.OnEnable", "S.Start",
+                         "A.Update", "L.Update", "S.Update"};
+         }},
+        {"disabled after OnEnable but before Start: no Start until enabled again, then once",
+         [](World& f, Trace& expected) {
+             Tracer* a = f.Make("A");
+             a->SetEnabled(false);
+             f.Frame();
+             a->SetEnabled(true);
+             a->SetEnabled(false);
+             f.Frame();
+             a->SetEnabled(true);
+             f.Frame();
+             f.Frame();
+             expected = {"A.OnDisable", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start", "A.Update", "A.Update"};
          }},
         {"instantiate copies fields and wakes the copy; destroying the original leaves the copy",
          [](World& f, Trace& expected) {
