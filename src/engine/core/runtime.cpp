@@ -38,14 +38,10 @@ Runtime::~Runtime() {
     auto scenes = std::move(_scenes);
     for (auto& scene : scenes) {
         for (System* s : SortedSystems()) s->OnSceneUnloading(*scene);
-        auto roots = scene->_roots;
-        for (GameObject* root : roots) DestroyNow(*root);
+        DestroyRoots(*scene);
     }
     _activeScene = nullptr;
-    for (Scene* scene : {_dontDestroyScene.get(), _prefabScene.get()}) {
-        auto roots = scene->_roots;
-        for (GameObject* root : roots) DestroyNow(*root);
-    }
+    for (Scene* scene : {_dontDestroyScene.get(), _prefabScene.get()}) DestroyRoots(*scene);
     for (auto& r : _coroutines) {
         if (r->root) r->root.destroy();
         r->root = {};
@@ -485,6 +481,27 @@ void Runtime::DestroyComponentNow(Component& c) {
     }
 }
 
+void Runtime::DestroyRoots(Scene& scene) {
+    // Objects made while the scene goes (an OnDisable or OnDestroy that spawns) land in it too, and
+    // go with it: none may outlive the scene that holds them.
+    for (int round = 0; !scene._roots.empty(); ++round) {
+        std::vector<Ref<GameObject>> roots(scene._roots.begin(), scene._roots.end());
+        if (round == 1) {
+            Log::Warning("Scene '{}': objects were made while it was closing (OnDisable or OnDestroy spawning?); "
+                         "they are destroyed with it", scene.name());
+        }
+        for (auto& root : roots) {
+            if (!root) continue;
+            if (round < 16) {
+                DestroyNow(*root);
+            } else {  // a spawning loop: let the rest go without their hooks
+                OnRootRemoved(*root);
+                ReleaseObject(*root);
+            }
+        }
+    }
+}
+
 void Runtime::ReleaseObject(GameObject& obj) {
     // Children first; they are owned by the store too.
     auto children = obj._transform._children;
@@ -534,8 +551,7 @@ void Runtime::NotifySceneLoaded(Scene& scene) {
 
 void Runtime::UnloadScene(Scene& scene) {
     for (System* s : SortedSystems()) s->OnSceneUnloading(scene);
-    auto roots = scene._roots;
-    for (GameObject* root : roots) DestroyNow(*root);
+    DestroyRoots(scene);
     if (_activeScene == &scene) _activeScene = nullptr;
     std::erase_if(_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
 }

@@ -150,6 +150,7 @@ private:
     void FlushDestroyed();
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
+    void DestroyRoots(Scene& scene);
     void ReleaseObject(GameObject& obj);
     void AddToHookLists(Behaviour& b);
     void RemoveFromHookLists(Behaviour& b);

@@ -57,6 +57,19 @@ public:
     }
 };
 
+// Tidies up as it goes: leaves debris behind and takes a neighbour with it.
+class Closer : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> neighbour;
+    static Engine::Ref<Engine::GameObject> debris;
+    void Fields(Engine::FieldVisitor& v) override { v("neighbour", neighbour); }
+    void OnDestroy() override {
+        debris = Engine::GameObject::Create("Debris");
+        if (neighbour) Engine::DestroyImmediate(neighbour.Get());
+    }
+};
+Engine::Ref<Engine::GameObject> Closer::debris;
+
 struct Scenes : ::testing::Test {
     Testing::TempDir dir;
     std::unique_ptr<Engine::Runtime> rt;
@@ -67,6 +80,7 @@ struct Scenes : ::testing::Test {
         rt = std::make_unique<Engine::Runtime>(o);
         rt->registry().Add<Tank>("Tank");
         rt->registry().Add<Pump>("Pump");
+        rt->registry().Add<Closer>("Closer");
     }
 };
 
@@ -241,6 +255,22 @@ TEST_F(Scenes, SettingsThatAreNotAnObjectAreReportedAndLeftEmpty) {
         << rt->scenes().lastErrors()[0].ToString();
     EXPECT_TRUE(rt->activeScene()->settings().is_object());  // systems reading it see no options, not an array
     EXPECT_NE(Engine::GameObject::Find("A"), nullptr);
+}
+
+TEST_F(Scenes, ObjectsMadeOrDestroyedWhileASceneClosesGoWithIt) {
+    dir.Write("scenes/old.json", R"({ "name": "old", "objects": [
+        { "name": "Closer", "components": [ { "type": "Closer", "fields": { "neighbour": 2 } } ] },
+        { "id": 2, "name": "Neighbour" } ] })");
+    dir.Write("scenes/new.json", R"({ "name": "new", "objects": [ { "name": "Fresh" } ] })");
+    Boot(R"({ "scenes": ["old", "new"] })");
+    rt->scenes().LoadScene("old");
+    Testing::LogCapture logs;
+    rt->scenes().LoadScene("new");
+    EXPECT_FALSE(Closer::debris);  // made by an OnDestroy of the old scene: not left over in the new one
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "objects were made while it was closing"));
+    EXPECT_EQ(rt->ObjectCount(), 1u);
+    EXPECT_NE(Engine::GameObject::Find("Fresh"), nullptr);
+    rt->Step(1.0f / 60);
 }
 
 TEST_F(Scenes, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
