@@ -167,8 +167,10 @@ void SceneManager::Activate(Request& r) {
     for (const auto& e : r.errors) Log::Error("{}", e.ToString());
     _lastErrors = r.errors;
     for (GameObject* root : roots) _runtime.MarkConstructed(*root);
-    for (GameObject* root : roots) {
-        if (root->IsAlive() && root->activeInHierarchy()) _runtime.WakeHierarchy(*root);
+    // An Awake may destroy another root outright: hold them weakly while waking.
+    const std::vector<Ref<GameObject>> waking(roots.begin(), roots.end());
+    for (const auto& root : waking) {
+        if (root && root->activeInHierarchy()) _runtime.WakeHierarchy(*root);
     }
     _runtime.NotifySceneLoaded(scene);
     r.operation->_progress = 1.0f;

@@ -62,7 +62,14 @@ class Closer : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::GameObject> neighbour;
     static Engine::Ref<Engine::GameObject> debris;
-    void Fields(Engine::FieldVisitor& v) override { v("neighbour", neighbour); }
+    bool closeOnAwake = false;
+    void Fields(Engine::FieldVisitor& v) override {
+        v("neighbour", neighbour);
+        v("closeOnAwake", closeOnAwake);
+    }
+    void Awake() override {
+        if (closeOnAwake && neighbour) Engine::DestroyImmediate(neighbour.Get());
+    }
     void OnDestroy() override {
         debris = Engine::GameObject::Create("Debris");
         if (neighbour) Engine::DestroyImmediate(neighbour.Get());
@@ -270,6 +277,17 @@ TEST_F(Scenes, ObjectsMadeOrDestroyedWhileASceneClosesGoWithIt) {
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "objects were made while it was closing"));
     EXPECT_EQ(rt->ObjectCount(), 1u);
     EXPECT_NE(Engine::GameObject::Find("Fresh"), nullptr);
+    rt->Step(1.0f / 60);
+}
+
+TEST_F(Scenes, AnAwakeThatDestroysAnotherRootOfTheScene) {
+    dir.Write("scenes/s.json", R"({ "name": "s", "objects": [
+        { "name": "Closer", "components": [ { "type": "Closer", "fields": { "neighbour": 2, "closeOnAwake": true } } ] },
+        { "id": 2, "name": "Neighbour", "components": [ { "type": "Tank" } ] } ] })");
+    Boot(R"({ "scenes": ["s"] })");
+    rt->scenes().LoadScene("s");
+    EXPECT_EQ(Engine::GameObject::Find("Neighbour"), nullptr);
+    EXPECT_NE(Engine::GameObject::Find("Closer"), nullptr);
     rt->Step(1.0f / 60);
 }
 
