@@ -200,6 +200,41 @@ TEST_F(FrameTasks, InvokingAnUnknownMethodLogsAnError) {
     EXPECT_FALSE(w->IsInvoking());
 }
 
+TEST_F(FrameTasks, ClocksFollowTimeScaleAndOnlyGameTimeIsCappedAfterAStall) {
+    struct Probe : Engine::Behaviour {
+        float fixedDelta = -1;
+        void FixedUpdate() override { fixedDelta = Engine::Time::deltaTime(); }
+    };
+    auto* probe = w->gameObject().AddComponent<Probe>();
+    struct Step {
+        float timeScale, frame;
+        float delta, unscaledDelta;
+        double time, unscaledTime;
+    };
+    const Step steps[] = {
+        {1.0f, 0.1f, 0.1f, 0.1f, 0.1, 0.1},
+        {0.5f, 0.1f, 0.05f, 0.1f, 0.15, 0.2},
+        {0.0f, 0.1f, 0.0f, 0.1f, 0.15, 0.3},     // paused: game time stands, real time goes on
+        {1.0f, 2.0f, 1.0f / 3, 2.0f, 0.15 + 1.0 / 3, 2.3},  // a two-second stall counts as a third of a second of game time
+    };
+    long long frame = Engine::Time::frameCount();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "timeScale " << s.timeScale << ", frame " << s.frame);
+        Engine::Time::SetTimeScale(s.timeScale);
+        rt.Step(s.frame);
+        EXPECT_EQ(Engine::Time::frameCount(), ++frame);
+        EXPECT_NEAR(Engine::Time::deltaTime(), s.delta, 1e-6);
+        EXPECT_NEAR(Engine::Time::unscaledDeltaTime(), s.unscaledDelta, 1e-6);
+        EXPECT_NEAR(Engine::Time::timeAsDouble(), s.time, 1e-6);
+        EXPECT_NEAR(Engine::Time::unscaledTimeAsDouble(), s.unscaledTime, 1e-6);
+        EXPECT_NEAR(Engine::Time::realtimeSinceStartup(), s.unscaledTime, 1e-5);
+    }
+    EXPECT_FLOAT_EQ(Engine::Time::fixedDeltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(probe->fixedDelta, 0.02f);  // inside FixedUpdate, deltaTime is the fixed step
+    Engine::Time::SetTimeScale(-3);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+}
+
 TEST_F(FrameTasks, FixedUpdateRunsAtTheFixedStepOfGameTime) {
     struct Counter : Engine::Behaviour {
         int fixed = 0;
