@@ -119,6 +119,19 @@ GameObject* FindByName(GameObject& obj, std::string_view name) {
     return nullptr;
 }
 
+// "Head/rest" below obj: an active object named head anywhere in the tree, with the rest of the path below it.
+GameObject* FindPath(GameObject& obj, std::string_view head, std::string_view rest) {
+    if (!obj.activeSelf() || obj.IsDestroyPending()) return nullptr;
+    if (obj.name() == head) {
+        Transform* t = obj.transform().Find(rest);
+        if (t && t->gameObject().activeInHierarchy() && !t->gameObject().IsDestroyPending()) return &t->gameObject();
+    }
+    for (Transform* c : obj.transform().children()) {
+        if (GameObject* found = FindPath(c->gameObject(), head, rest)) return found;
+    }
+    return nullptr;
+}
+
 void FindTagged(GameObject& obj, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
     if (!obj.activeSelf() || obj.IsDestroyPending()) return;
     if (obj.CompareTag(tag)) {
@@ -136,13 +149,18 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     const bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
     if (rooted) nameOrPath.remove_prefix(1);
     const size_t slash = nameOrPath.find('/');
+    const std::string_view head = nameOrPath.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
     for (GameObject* root : Runtime::Current().AllRoots()) {
-        if (slash != std::string_view::npos || rooted) {
-            const std::string_view head = nameOrPath.substr(0, slash);
-            if (root->name() != head || !root->activeSelf()) continue;
-            if (slash == std::string_view::npos) return root;
-            Transform* t = root->transform().Find(nameOrPath.substr(slash + 1));
-            if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+        if (rooted) {
+            // "/Root/Child": the first name must be a root's.
+            if (root->name() != head || !root->activeSelf() || root->IsDestroyPending()) continue;
+            if (rest.empty()) return root;
+            Transform* t = root->transform().Find(rest);
+            if (t && t->gameObject().activeInHierarchy() && !t->gameObject().IsDestroyPending()) return &t->gameObject();
+        } else if (slash != std::string_view::npos) {
+            // "Parent/Child": Parent may sit anywhere in the hierarchy.
+            if (GameObject* found = FindPath(*root, head, rest)) return found;
         } else if (GameObject* found = FindByName(*root, nameOrPath)) {
             return found;
         }

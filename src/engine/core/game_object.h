@@ -54,7 +54,8 @@ public:
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
-    // Searches the loaded scenes (active objects only): by name, or by "Root/Child" path.
+    // Searches the loaded scenes (active objects only): by name, by "Parent/Child" path (Parent anywhere
+    // in the hierarchy), or by "/Root/Child" path (Root a scene root).
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

@@ -106,7 +106,8 @@ TEST_F(ObjectTree, FindByNameOrPathSeesActiveObjectsOnly) {
         {"A", &a->gameObject()},          {"A/B", &b->gameObject()},  {"A/B/C", &c->gameObject()},
         {"/A", &a->gameObject()},         {"C", &c->gameObject()},    {"A/C", nullptr},
         {"A/B/Hidden", nullptr},          {"Hidden", nullptr},        {"/B/C", nullptr},
-        {"Nobody", nullptr},
+        {"B/C", &c->gameObject()},  // a relative path may start below a root
+        {"/A/B", &b->gameObject()},       {"Nobody", nullptr},
     };
     for (const Case& k : cases) EXPECT_EQ(Engine::GameObject::Find(k.query), k.expected) << k.query;
     b->gameObject().SetActive(false);
