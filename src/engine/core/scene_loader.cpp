@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,16 @@ struct PendingOverride {
     std::string object;
     std::string key;
 };
+
+// What an entry and a component entry may hold; anything else is a typing error worth reporting.
+constexpr std::string_view kEntryMembers[] = {"id",       "name",     "parent", "active",     "tag",       "layer",
+                                              "position", "rotation", "scale",  "components", "prefab",    "overrides"};
+constexpr std::string_view kComponentMembers[] = {"type", "enabled", "fields"};
+
+template <size_t N>
+bool IsKnown(const std::string_view (&members)[N], const std::string& key) {
+    return std::find(std::begin(members), std::end(members), key) != std::end(members);
+}
 
 bool ReadVec3(const json& v, glm::vec3& out) {
     if (v.is_number()) {
@@ -181,6 +192,9 @@ std::vector<GameObject*> SceneLoader::Build(const json& doc, Scene* scene, Trans
                         continue;
                     }
                     const std::string type = ce["type"].get<std::string>();
+                    for (auto it = ce.begin(); it != ce.end(); ++it) {
+                        if (!IsKnown(kComponentMembers, it.key())) error(label, type + " " + it.key(), "no such component member");
+                    }
                     auto component = _runtime.registry().Create(type);
                     if (!component) {
                         error(label, type, "unknown component type '" + type + "'");
@@ -221,6 +235,9 @@ std::vector<GameObject*> SceneLoader::Build(const json& doc, Scene* scene, Trans
                         {obj, path, key.substr(0, dot), key.substr(dot + 1), &it.value(), label, it.key()});
                 }
             }
+        }
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (!IsKnown(kEntryMembers, it.key())) error(label, it.key(), "no such entry member");
         }
         created.emplace_back(obj, &e);
     }
