@@ -84,8 +84,9 @@ bool SceneManager::LoadScene(std::string_view name) {
     request->name = std::string(name);
     request->buildIndex = index;
     request->operation = std::make_shared<AsyncOperation>();
-    if (_runtime.insideFrame()) {
-        _requests.push_back(std::move(request));  // replaced at the end of this frame
+    if (_runtime.insideFrame() || _activating) {
+        // Replaced at the end of this frame; an Awake of a scene still coming in waits for it to finish.
+        _requests.push_back(std::move(request));
         return true;
     }
     ReadAndCheck(*request);
@@ -142,6 +143,7 @@ void SceneManager::OnFrameEnd() {
 }
 
 void SceneManager::Activate(Request& r) {
+    _activating = true;
     // Out with every loaded scene (DontDestroyOnLoad objects stay), in with the new one.
     std::vector<Scene*> old;
     for (GameObject* root : _runtime.AllRoots()) {
@@ -173,6 +175,7 @@ void SceneManager::Activate(Request& r) {
         if (root && root->activeInHierarchy()) _runtime.WakeHierarchy(*root);
     }
     _runtime.NotifySceneLoaded(scene);
+    _activating = false;
     r.operation->_progress = 1.0f;
     r.operation->_done = true;
     if (r.operation->completed) r.operation->completed(*r.operation);

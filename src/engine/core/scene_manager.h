@@ -1,7 +1,8 @@
 #pragma once
 // Loading scenes by name from the build's scene list (assets/scenes/index.json).
 //
-// LoadScene replaces the loaded scenes at the end of the current frame (at once outside a frame).
+// LoadScene replaces the loaded scenes at the end of the current frame (at once outside a frame, but
+// never in the middle of another scene's activation).
 // LoadSceneAsync reads and checks the file over the next frames; with allowSceneActivation false
 // it stops at progress 0.9 until it is set, then activates at the end of a frame.
 #include <functional>
@@ -69,6 +70,7 @@ private:
     std::vector<std::string> _buildScenes;
     std::vector<std::unique_ptr<Request>> _requests;
     std::vector<LoadError> _lastErrors;
+    bool _activating = false;  // a scene is coming in: loads asked for meanwhile wait their turn
 };
 
 }  // namespace Engine

@@ -77,6 +77,20 @@ public:
 };
 Engine::Ref<Engine::GameObject> Closer::debris;
 
+// Moves straight on to another scene as soon as it wakes.
+class Redirect : public Engine::Behaviour {
+public:
+    std::string to;
+    void Fields(Engine::FieldVisitor& v) override { v("to", to); }
+    void Awake() override { Engine::SceneManager::Instance().LoadScene(to); }
+};
+
+// Hears of every scene that comes in, as the physics and navigation systems do.
+struct SceneWatcher : Engine::System {
+    std::vector<std::string> loaded;
+    void OnSceneLoaded(Engine::Scene& scene) override { loaded.push_back(scene.name()); }
+};
+
 struct Scenes : ::testing::Test {
     Testing::TempDir dir;
     std::unique_ptr<Engine::Runtime> rt;
@@ -88,6 +102,7 @@ struct Scenes : ::testing::Test {
         rt->registry().Add<Tank>("Tank");
         rt->registry().Add<Pump>("Pump");
         rt->registry().Add<Closer>("Closer");
+        rt->registry().Add<Redirect>("Redirect");
     }
 };
 
@@ -292,6 +307,24 @@ TEST_F(Scenes, AnAwakeThatDestroysAnotherRootOfTheScene) {
     EXPECT_EQ(Engine::GameObject::Find("Neighbour"), nullptr);
     EXPECT_NE(Engine::GameObject::Find("Closer"), nullptr);
     rt->Step(1.0f / 60);
+}
+
+TEST_F(Scenes, ALoadAskedForWhileASceneWakesWaitsForThatSceneToFinish) {
+    dir.Write("scenes/hop.json", R"({ "name": "hop", "objects": [
+        { "name": "Hop", "components": [ { "type": "Redirect", "fields": { "to": "land" } } ] },
+        { "name": "HopToo", "components": [ { "type": "Tank" } ] } ] })");
+    dir.Write("scenes/land.json", R"({ "name": "land", "objects": [ { "name": "Ground" } ] })");
+    Boot(R"({ "scenes": ["hop", "land"] })");
+    auto& watcher = rt->GetOrAddSystem<SceneWatcher>();
+    ASSERT_TRUE(rt->scenes().LoadScene("hop"));  // outside a frame: at once, but not inside its own wake-up
+    EXPECT_EQ(rt->activeScene()->name(), "hop");
+    EXPECT_NE(Engine::GameObject::Find("HopToo"), nullptr);
+    EXPECT_TRUE(rt->scenes().isLoading());
+    rt->Step(1.0f / 60);
+    EXPECT_EQ(rt->activeScene()->name(), "land");
+    EXPECT_NE(Engine::GameObject::Find("Ground"), nullptr);
+    EXPECT_EQ(Engine::GameObject::Find("HopToo"), nullptr);
+    EXPECT_EQ(watcher.loaded, (std::vector<std::string>{"hop", "land"}));
 }
 
 TEST_F(Scenes, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
