@@ -92,6 +92,30 @@ TEST_F(ObjectTree, InstantiatePointsInternalReferencesAtTheCopyAndKeepsOutsideOn
     EXPECT_EQ(grand->received, 0);
 }
 
+TEST_F(ObjectTree, ComponentQueriesOverTheTreeSkipInactiveObjectsUnlessAsked) {
+    struct Marker : Engine::Behaviour {};
+    Node* root = Make("Root");
+    Node* kid = Make("Kid", &root->transform());
+    Node* hidden = Make("Hidden", &kid->transform());
+    hidden->gameObject().SetActive(false);
+    auto* marker = hidden->gameObject().AddComponent<Marker>();
+    kid->SetEnabled(false);  // a disabled behaviour is still found: only inactive objects are skipped
+
+    EXPECT_EQ(root->GetComponentInChildren<Node>(), root);  // itself first
+    EXPECT_EQ(root->gameObject().GetComponentsInChildren<Node>(), (std::vector<Node*>{root, kid}));
+    EXPECT_EQ(root->gameObject().GetComponentsInChildren<Node>(true), (std::vector<Node*>{root, kid, hidden}));
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), marker);
+    EXPECT_EQ(marker->GetComponentInParent<Node>(), hidden);
+    EXPECT_EQ(Engine::FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(Engine::FindObjectOfType<Marker>(true), marker);
+    EXPECT_EQ(Engine::FindObjectsOfType<Node>().size(), 2u);
+
+    Engine::Destroy(root);  // a component on its way out is no longer found
+    EXPECT_EQ(root->gameObject().GetComponent<Node>(), nullptr);
+    EXPECT_EQ(Engine::FindObjectsOfType<Node>().size(), 1u);
+}
+
 TEST_F(ObjectTree, FindByNameOrPathSeesActiveObjectsOnly) {
     Node* a = Make("A");
     Node* b = Make("B", &a->transform());
