@@ -10,6 +10,7 @@
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 
 namespace {
 
@@ -259,6 +260,27 @@ TEST_F(Fixture, RefsTestFalseOnlyAfterTheEndOfTheFrame) {
     EXPECT_FALSE(obj);
     EXPECT_FALSE(comp);
     EXPECT_EQ(comp.Get(), nullptr);
+}
+
+TEST_F(Fixture, DestroyWithADelayWaitsForGameTime) {
+    Tracer* a = Make("A");
+    Engine::Ref<Tracer> ref(a);
+    Frame();
+    Engine::Destroy(&a->gameObject(), 0.1f);
+    Engine::Destroy(static_cast<Engine::GameObject*>(nullptr));  // nothing to do, no harm
+    Frame();
+    Frame();
+    EXPECT_TRUE(ref);  // two frames of 1/60 s: not yet
+    Engine::Time::SetTimeScale(0);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_TRUE(ref);  // paused game time holds it back
+    Engine::Time::SetTimeScale(1);
+    for (int i = 0; i < 6; ++i) Frame();  // 0.1 s after the call, with a frame to spare
+    EXPECT_FALSE(ref);
+    const Trace trace = Take();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[trace.size() - 2], "A.OnDisable");
+    EXPECT_EQ(trace.back(), "A.OnDestroy");
 }
 
 TEST_F(Fixture, DestroyImmediateRunsHooksNowAndDestroysChildren) {
