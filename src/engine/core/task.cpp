@@ -23,6 +23,9 @@ Task::~Task() {
 
 std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
+    // A chain that failed or was stopped while running ends here: the awaiting task does not go on
+    // as if this one had finished; the scheduler destroys the whole chain.
+    if (p.record && p.record->stopRequested) return std::noop_coroutine();
     if (p.parent) {
         if (p.record) p.record->leaf = p.parent;
         return p.parent;

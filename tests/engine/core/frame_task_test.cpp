@@ -1,4 +1,5 @@
 // Frame tasks and delayed calls: which clock they wait on, nesting, and when they stop.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,31 @@ TEST_F(FrameTasks, NestedTaskRunsToItsEndBeforeTheParentGoesOn) {
     EXPECT_EQ(w->log, (std::vector<std::string>{"parent-begin", "child-begin"}));  // runs at once until its first wait
     rt.Step(0.016f);
     EXPECT_EQ(w->log, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end"}));
+}
+
+TEST_F(FrameTasks, AFailingOrStoppedNestedTaskEndsItsParentToo) {
+    auto failing = [](Worker& self) -> Engine::Task {
+        co_await Engine::NextFrame{};
+        self.log.push_back("child-fails");
+        throw std::runtime_error("pump jammed");
+    };
+    auto stopping = [](Worker& self) -> Engine::Task {
+        co_await Engine::NextFrame{};
+        self.log.push_back("child-stops");
+        self.StopAllCoroutines();  // from inside: the chain ends at this task's end
+    };
+    auto parent = [](Worker& self, Engine::Task child) -> Engine::Task {
+        co_await std::move(child);
+        self.log.push_back("parent-goes-on");
+        co_await Engine::NextFrame{};
+        self.log.push_back("parent-next-frame");
+    };
+    Testing::LogCapture logs;
+    w->StartCoroutine(parent(*w, failing(*w)));
+    w->StartCoroutine(parent(*w, stopping(*w)));
+    Frames(3);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"child-fails", "child-stops"}));
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "pump jammed"));
 }
 
 TEST_F(FrameTasks, WaitUntilResumesOnTheFrameTheConditionHolds) {
