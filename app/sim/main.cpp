@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     FirstTap firstTap;
     std::unique_ptr<PebblewickGames::Game::Bot::StationBot> player;
     while (runtime.time().unscaledTime + 1e-9 < seconds) {
-        const bool inLevel = PebblewickGames::Game::Core::LevelManager::Instance() != nullptr &&
+        // Looked up, never made: a scene without a level (a gallery) stays one.
+        const bool inLevel = Engine::FindObjectOfType<PebblewickGames::Game::Core::LevelManager>() != nullptr &&
                              runtime.activeScene() && runtime.activeScene()->name() != "splash";
         if (inLevel && !firstTap.done) {
             firstTap.Step();  // a player's first tap starts the level
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     runtime.SendApplicationQuit();
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("frames: %lld\ngame seconds: %.2f\nreal seconds: %.3f\n", frames, runtime.time().time, real);
-    const auto* level = PebblewickGames::Game::Core::LevelManager::Instance();
+    const auto* level = Engine::FindObjectOfType<PebblewickGames::Game::Core::LevelManager>();
     std::printf("scene: %s\nlevel started: %s\n", runtime.activeScene() ? runtime.activeScene()->name().c_str() : "-",
                 level && level->IsLevelActive() ? "yes" : "no");
     if (player) {
