@@ -27,6 +27,11 @@ struct PersistentCall {
     CallArg argument;       // monostate: pass the list's own argument
 };
 
+// The method a scene-bound call reaches on `target`: that of the first component (of the registered
+// type `component`, when named) that has it; empty when none does. Binding and invoking both ask here.
+std::function<void(const CallArg&)> FindBoundMethod(const GameObject& target, const std::string& component,
+                                                    const std::string& method);
+
 class CallbackListBase {
 public:
     virtual ~CallbackListBase() = default;

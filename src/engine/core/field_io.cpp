@@ -6,7 +6,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/core/method_visitor.h"
 #include "engine/core/transform.h"
 
 namespace Engine {
@@ -18,17 +17,6 @@ std::string Describe(const json& v) {
     std::string text = v.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return std::string(v.type_name()) + " " + text;
-}
-
-// Whether a scene-bound call can find its method, as the list will look for it when invoked.
-bool HasMethod(const GameObject& target, const std::string& component, const std::string& method) {
-    for (const auto& c : target.components()) {
-        if (!component.empty() && c->typeName() != component) continue;
-        MethodFinder finder(method);
-        c->Methods(finder);
-        if (finder.found) return true;
-    }
-    return false;
 }
 }  // namespace
 
@@ -188,7 +176,7 @@ void JsonFieldReader::Visit(std::string_view name, CallbackListBase& callbacks) 
         call.target = target;
         call.component = e.contains("component") ? e["component"].get<std::string>() : std::string();
         call.method = e["method"].get<std::string>();
-        if (!HasMethod(*target, call.component, call.method)) {
+        if (!FindBoundMethod(*target, call.component, call.method)) {
             Fail(element, "object '" + target->name() + "' has no method " +
                               (call.component.empty() ? call.method : call.component + "." + call.method));
             continue;
