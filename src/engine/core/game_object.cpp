@@ -119,12 +119,18 @@ GameObject* FindByName(GameObject& obj, std::string_view name) {
     return nullptr;
 }
 
+// The live, active object at `rest` below obj (obj itself when rest is empty).
+GameObject* FindBelow(GameObject& obj, std::string_view rest) {
+    Transform* t = obj.transform().Find(rest);
+    if (t && t->gameObject().activeInHierarchy() && !t->gameObject().IsDestroyPending()) return &t->gameObject();
+    return nullptr;
+}
+
 // "Head/rest" below obj: an active object named head anywhere in the tree, with the rest of the path below it.
 GameObject* FindPath(GameObject& obj, std::string_view head, std::string_view rest) {
     if (!obj.activeSelf() || obj.IsDestroyPending()) return nullptr;
     if (obj.name() == head) {
-        Transform* t = obj.transform().Find(rest);
-        if (t && t->gameObject().activeInHierarchy() && !t->gameObject().IsDestroyPending()) return &t->gameObject();
+        if (GameObject* found = FindBelow(obj, rest)) return found;
     }
     for (Transform* c : obj.transform().children()) {
         if (GameObject* found = FindPath(c->gameObject(), head, rest)) return found;
@@ -155,9 +161,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         if (rooted) {
             // "/Root/Child": the first name must be a root's.
             if (root->name() != head || !root->activeSelf() || root->IsDestroyPending()) continue;
-            if (rest.empty()) return root;
-            Transform* t = root->transform().Find(rest);
-            if (t && t->gameObject().activeInHierarchy() && !t->gameObject().IsDestroyPending()) return &t->gameObject();
+            if (GameObject* found = FindBelow(*root, rest)) return found;
         } else if (slash != std::string_view::npos) {
             // "Parent/Child": Parent may sit anywhere in the hierarchy.
             if (GameObject* found = FindPath(*root, head, rest)) return found;
