@@ -16,8 +16,6 @@ void NavMeshAgent::Fields(FieldVisitor& v) {
     v("baseOffset", baseOffset);
     v("updatePosition", updatePosition);
     v("updateRotation", updateRotation);
-    // Changes made through the tuning panel reach the crowd at once.
-    if (_world) _world->ApplyParams(*this);
 }
 
 void NavMeshAgent::OnEnable() { NavigationWorld::Get().Add(*this); }
@@ -34,7 +32,6 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
                    name());
         return false;
     }
-    _world->ApplyParams(*this);  // speeds set since the last call count from now
     return _world->RequestDestination(*this, target);
 }
 
@@ -52,8 +49,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
 }
 
 void NavMeshAgent::SetIsStopped(bool value) {
-    _isStopped = value;
-    if (_world) _world->ApplyParams(*this);
+    _isStopped = value;  // the crowd takes it with the other settings at its next step
 }
 
 bool NavMeshAgent::pathPending() const { return _world && _world->PathPending(*this); }

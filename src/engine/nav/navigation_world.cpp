@@ -595,8 +595,8 @@ void NavigationWorld::UpdateCrowd(float dt) {
         if (m.Place(*a) && wanted) RequestDestination(*a, dest);
     }
     if (dt <= 0) return;
-    // Speeds and sizes set by code (an upgrade, a customer's walking speed) count from this frame,
-    // also for an agent already on its way.
+    // Speeds, sizes and stops set since the last step (by code, an upgrade or the tuning panel) count
+    // from this step, also for an agent already on its way: the one place settings reach the crowd.
     for (NavMeshAgent* a : m.agents) {
         if (a->_crowdIndex >= 0) ApplyParams(*a);
     }
