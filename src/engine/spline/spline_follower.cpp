@@ -100,23 +100,20 @@ void SplineFollower::Move(double distance) {
 void SplineFollower::FirePassed(double from, double to) {
     if (from == to) return;
     const bool up = to > from;
-    auto passed = [&](double p) { return up ? (p > from && p <= to) : (p < from && p >= to); };
-    for (const SplineTrigger& t : _triggers) {
-        if (passed(t.percent)) _onTrigger.Invoke(t.name);
-    }
-    auto runtime = _runtimeTriggers;  // a callback may add or remove triggers
-    for (const RuntimeTrigger& t : runtime) {
-        if (passed(t.percent) && t.callback) t.callback();
-    }
+    FireWhere([&](double p) { return up ? (p > from && p <= to) : (p < from && p >= to); });
 }
 
 void SplineFollower::FireAt(double percent) {
+    FireWhere([percent](double p) { return p == percent; });
+}
+
+void SplineFollower::FireWhere(const std::function<bool(double)>& hit) {
     for (const SplineTrigger& t : _triggers) {
-        if (t.percent == percent) _onTrigger.Invoke(t.name);
+        if (hit(t.percent)) _onTrigger.Invoke(t.name);
     }
-    auto runtime = _runtimeTriggers;
+    auto runtime = _runtimeTriggers;  // a callback may add or remove triggers
     for (const RuntimeTrigger& t : runtime) {
-        if (t.percent == percent && t.callback) t.callback();
+        if (hit(t.percent) && t.callback) t.callback();
     }
 }
 

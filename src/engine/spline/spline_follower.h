@@ -68,6 +68,7 @@ private:
     void ApplyPose();
     void FirePassed(double from, double to);  // triggers strictly after from, up to and with to
     void FireAt(double percent);              // triggers exactly at percent
+    void FireWhere(const std::function<bool(double)>& hit);
 
     Ref<Spline> _spline;
     float _followSpeed = 0;
