@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,10 +39,99 @@ struct Options {
     std::string assets;
     std::string remoteConfig;
     std::string scene;
+
+    bool capturing() const { return !screenshot.empty(); }
 };
 
-bool ParseWindow(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+struct WindowSize {
+    int width = 540;
+    int height = 960;
+};
+
+// The window with its GL context; both or neither.
+struct GameWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+};
+
+bool ParseWindow(const std::string& text, WindowSize& size) {
+    return std::sscanf(text.c_str(), "%dx%d", &size.width, &size.height) == 2 && size.width > 0 && size.height > 0;
+}
+
+// Fills the options; an exit code when the program should stop here (help, version, a bad option).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App app{"Forecourt - run a roadside fuel station"};
+    app.add_option("--window", o.window, "Window size, WxH")->capture_default_str();
+    app.add_option("--screenshot", o.screenshot, "Render --frames frames, write this PNG and exit");
+    app.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
+    app.add_option("--assets", o.assets, "Folder of the game's data (scenes, prefabs)");
+    app.add_option("--remote-config", o.remoteConfig, "JSON file whose values override the remote settings");
+    app.add_option("--scene", o.scene, "Start in this scene of the build list instead of the first");
+    app.set_version_flag("--version", std::string("forecourt ") + FORECOURT_VERSION);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return std::nullopt;
+}
+
+// A GL 3.3 core window, multisampled where the driver allows it. Null members on failure (reported).
+GameWindow OpenWindow(WindowSize size, bool capturing) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Smooth edges on the low-poly shapes; fall back to none where multisampling is refused.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    const Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    GameWindow w;
+    w.window = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                windowFlags);
+    if (!w.window) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        w.window = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                    size.height, windowFlags);
+    }
+    if (!w.window) {
+        std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
+        return {};
+    }
+    w.gl = SDL_GL_CreateContext(w.window);
+    if (!w.gl) {
+        std::fprintf(stderr, "OpenGL 3.3 context failed: %s\n", SDL_GetError());
+        SDL_DestroyWindow(w.window);
+        return {};
+    }
+    SDL_GL_MakeCurrent(w.window, w.gl);
+    SDL_GL_SetSwapInterval(capturing ? 0 : 1);
+    return w;
+}
+
+void CloseWindow(GameWindow& w) {
+    SDL_GL_DeleteContext(w.gl);
+    SDL_DestroyWindow(w.window);
+    w = {};
+}
+
+void StartImGui(const GameWindow& w) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(w.window, w.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+void StopImGui() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
 }
 
 void DrawOverlay(float frameMs, const Engine::Runtime& runtime) {
@@ -55,158 +145,146 @@ void DrawOverlay(float frameMs, const Engine::Runtime& runtime) {
     ImGui::End();
 }
 
+// The scene asked for with --scene, else the first of the build list. False when the asked one fails.
+bool LoadFirstScene(Engine::Runtime& runtime, const Options& o) {
+    if (!o.scene.empty()) return runtime.scenes().LoadScene(o.scene);
+    if (runtime.scenes().sceneCountInBuildSettings() > 0) runtime.scenes().LoadScene(0);
+    return true;
+}
+
+// Hands this frame's window and input events to ImGui, the game's input and the runtime. False on quit.
+bool PollEvents(Engine::SdlInput& sdlInput, Engine::Runtime& runtime) {
+    bool running = true;
+    SDL_Event event;
+    sdlInput.BeginFrame();
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        sdlInput.Process(event, ImGui::GetIO().WantCaptureMouse, ImGui::GetIO().WantCaptureKeyboard);
+        if (event.type == SDL_QUIT) running = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            runtime.SendApplicationPause(true);
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            runtime.SendApplicationPause(false);
+        }
+    }
+    return running;
+}
+
+// The renderers of one window, made once the runtime is up.
+struct Renderers {
+    Engine::Render::SceneRenderer scene;
+    Engine::UiRenderer ui;
+};
+
+void StartRenderers(Renderers& renderers, const Engine::Runtime& runtime) {
+    if (!renderers.scene.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+        std::fprintf(stderr, "the 3D renderer could not start; only the overlay is drawn\n");
+    }
+    // The UI over the scene: fonts go into ImGui's atlas before its first frame.
+    renderers.ui.Init("/usr/share/fonts/truetype/dejavu", runtime.AssetPath("ui"));
+}
+
+// The world through its cameras, then the game's UI and the overlay on top.
+void DrawFrame(Renderers& renderers, const Engine::Runtime& runtime, float frameMs, int fbw, int fbh) {
+    renderers.scene.Render(fbw, fbh);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    renderers.ui.Draw(Engine::UiSystem::Current().BuildDrawList(), fbw, fbh);
+    DrawOverlay(frameMs, runtime);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// The game asks for a frame rate (a phone's battery-friendly 30); honour it unless capturing.
+void WaitForNextFrame(const Engine::Runtime& runtime, std::chrono::steady_clock::time_point frameStart,
+                      bool capturing) {
+    if (const int fps = runtime.targetFrameRate(); fps > 0 && !capturing) {
+        std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / fps));
+    }
+}
+
+// Frames until the window closes, or until the screenshot is written. The program's exit code.
+int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& sdlInput, Renderers& renderers,
+              const Options& o) {
+    int exitCode = 0;
+    auto last = std::chrono::steady_clock::now();
+    bool running = true;
+    int frame = 0;
+    float frameMs = 0;
+    int fbw = 0, fbh = 0;
+    while (running) {
+        running = PollEvents(sdlInput, runtime);
+        const auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (o.capturing()) dt = 1.0f / 60.0f;  // screenshots are reproducible
+        SDL_GL_GetDrawableSize(w.window, &fbw, &fbh);
+        Engine::Screen::SetResolution(fbw, fbh);
+        runtime.Step(dt);
+        DrawFrame(renderers, runtime, frameMs, fbw, fbh);
+
+        ++frame;
+        if (o.capturing() && frame >= o.frames) {
+            if (!WriteScreenshot(o.screenshot, fbw, fbh)) {
+                std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
+                exitCode = 1;
+            }
+            running = false;
+        }
+        SDL_GL_SwapWindow(w.window);
+        frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - now).count();
+        WaitForNextFrame(runtime, now, o.capturing());
+    }
+    return exitCode;
+}
+
+// The game in an open window: runtime, services, renderers, the first scene, then the frames.
+int RunGame(const GameWindow& w, const Options& o) {
+    Engine::RuntimeOptions options;
+    options.assetsDir = o.assets;
+    options.seed = o.seed;
+    options.headless = false;
+    Engine::Runtime runtime(options);
+    PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
+    Engine::SetUpDeviceServices(o.dataDir, o.remoteConfig);
+    Engine::Haptics::Current().SetDevice(std::make_unique<Engine::SdlRumbleDevice>());
+    Renderers renderers;
+    StartRenderers(renderers, runtime);
+    Engine::SdlInput sdlInput(w.window);
+    int fbw = 0, fbh = 0;
+    SDL_GL_GetDrawableSize(w.window, &fbw, &fbh);
+    Engine::Screen::SetResolution(fbw, fbh);
+    int exitCode = 2;
+    if (LoadFirstScene(runtime, o)) exitCode = RunFrames(runtime, w, sdlInput, renderers, o);
+    runtime.SendApplicationQuit();
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Forecourt - run a roadside fuel station"};
     Options o;
-    app.add_option("--window", o.window, "Window size, WxH")->capture_default_str();
-    app.add_option("--screenshot", o.screenshot, "Render --frames frames, write this PNG and exit");
-    app.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber)->capture_default_str();
-    app.add_option("--seed", o.seed, "Seed of the random source");
-    app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
-    app.add_option("--assets", o.assets, "Folder of the game's data (scenes, prefabs)");
-    app.add_option("--remote-config", o.remoteConfig, "JSON file whose values override the remote settings");
-    app.add_option("--scene", o.scene, "Start in this scene of the build list instead of the first");
-    app.set_version_flag("--version", std::string("forecourt ") + FORECOURT_VERSION);
-    CLI11_PARSE(app, argc, argv);
-
-    int width = 540, height = 960;
-    if (!ParseWindow(o.window, width, height)) {
+    if (const auto exitCode = ParseCommandLine(argc, argv, o)) return *exitCode;
+    WindowSize size;
+    if (!ParseWindow(o.window, size)) {
         std::fprintf(stderr, "--window: expected WxH, got %s\n", o.window.c_str());
         return 2;
     }
-
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // Smooth edges on the low-poly shapes; fall back to none where multisampling is refused.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-    const Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          windowFlags);
-    if (!window) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow("Forecourt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
-    }
-    if (!window) {
-        std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
+    GameWindow w = OpenWindow(size, o.capturing());
+    if (!w.window) {
         SDL_Quit();
         return 1;
     }
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    if (!gl) {
-        std::fprintf(stderr, "OpenGL 3.3 context failed: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    SDL_GL_MakeCurrent(window, gl);
-    SDL_GL_SetSwapInterval(o.screenshot.empty() ? 1 : 0);
-
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(window, gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-
-    int exitCode = 0;
-    {
-        Engine::RuntimeOptions options;
-        options.assetsDir = o.assets;
-        options.seed = o.seed;
-        options.headless = false;
-        Engine::Runtime runtime(options);
-        PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
-        Engine::SetUpDeviceServices(o.dataDir, o.remoteConfig);
-        Engine::Haptics::Current().SetDevice(std::make_unique<Engine::SdlRumbleDevice>());
-        Engine::Render::SceneRenderer renderer;
-        if (!renderer.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
-            std::fprintf(stderr, "the 3D renderer could not start; only the overlay is drawn\n");
-        }
-        // The UI over the scene: fonts go into ImGui's atlas before its first frame.
-        Engine::UiRenderer uiRenderer;
-        uiRenderer.Init("/usr/share/fonts/truetype/dejavu", runtime.AssetPath("ui"));
-        Engine::SdlInput sdlInput(window);
-        int fbw = 0, fbh = 0;
-        SDL_GL_GetDrawableSize(window, &fbw, &fbh);
-        Engine::Screen::SetResolution(fbw, fbh);
-        if (!o.scene.empty()) {
-            if (!runtime.scenes().LoadScene(o.scene)) exitCode = 2;
-        } else if (runtime.scenes().sceneCountInBuildSettings() > 0) {
-            runtime.scenes().LoadScene(0);
-        }
-
-        auto last = std::chrono::steady_clock::now();
-        bool running = exitCode == 0;
-        int frame = 0;
-        float frameMs = 0;
-        while (running) {
-            SDL_Event event;
-            sdlInput.BeginFrame();
-            while (SDL_PollEvent(&event)) {
-                ImGui_ImplSDL2_ProcessEvent(&event);
-                sdlInput.Process(event, ImGui::GetIO().WantCaptureMouse, ImGui::GetIO().WantCaptureKeyboard);
-                if (event.type == SDL_QUIT) running = false;
-                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    runtime.SendApplicationPause(true);
-                }
-                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    runtime.SendApplicationPause(false);
-                }
-            }
-            const auto now = std::chrono::steady_clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (!o.screenshot.empty()) dt = 1.0f / 60.0f;  // screenshots are reproducible
-            SDL_GL_GetDrawableSize(window, &fbw, &fbh);
-            Engine::Screen::SetResolution(fbw, fbh);
-            runtime.Step(dt);
-
-            // The world through its cameras, then the overlay on top.
-            renderer.Render(fbw, fbh);
-
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplSDL2_NewFrame();
-            ImGui::NewFrame();
-            uiRenderer.Draw(Engine::UiSystem::Current().BuildDrawList(), fbw, fbh);
-            DrawOverlay(frameMs, runtime);
-            ImGui::Render();
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-
-            ++frame;
-            if (!o.screenshot.empty() && frame >= o.frames) {
-                if (!WriteScreenshot(o.screenshot, fbw, fbh)) {
-                    std::fprintf(stderr, "could not write %s\n", o.screenshot.c_str());
-                    exitCode = 1;
-                }
-                running = false;
-            }
-            SDL_GL_SwapWindow(window);
-            frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - now).count();
-            // The game asks for a frame rate (a phone's battery-friendly 30); honour it unless capturing.
-            if (const int fps = runtime.targetFrameRate(); fps > 0 && o.screenshot.empty()) {
-                const auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
-                std::this_thread::sleep_until(frameEnd);
-            }
-        }
-        runtime.SendApplicationQuit();
-    }
-
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
+    StartImGui(w);
+    const int exitCode = RunGame(w, o);
+    StopImGui();
+    CloseWindow(w);
     SDL_Quit();
     return exitCode;
 }
