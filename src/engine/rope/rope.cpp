@@ -68,7 +68,24 @@ void Rope::PinEnds() {
 
 void Rope::SolveCollisions(glm::vec3& p) const {
     if (_collideWithGround && p.y < _groundHeight + _radius) p.y = _groundHeight + _radius;
-    for (const RopeCollider* c : RopeWorld::Current().colliders()) c->PushOut(p, _radius);
+    for (const RopeWorld::ColliderBounds& c : _nearColliders) {
+        if (c.Meets(p, p, _radius)) c.collider->PushOut(p, _radius);
+    }
+}
+
+void Rope::GatherNearColliders() {
+    // Within a step a point stays near the hull of where the points and pins start: the constraints
+    // pull it along the chain by about a segment at most. Colliders beyond that are skipped.
+    glm::vec3 min = start()->position(), max = min;
+    const glm::vec3 pinEnd = end()->position();
+    min = glm::min(min, pinEnd);
+    max = glm::max(max, pinEnd);
+    for (const glm::vec3& p : _points) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    const glm::vec3 reach(restLength() / static_cast<float>(_points.size() - 1));
+    RopeWorld::Current().CollidersNear(min - reach, max + reach, _radius, _nearColliders);
 }
 
 void Rope::Simulate(float dt) {
@@ -82,6 +99,7 @@ void Rope::Simulate(float dt) {
         _previous[i] = _points[i];
         _points[i] += velocity + accel;
     }
+    GatherNearColliders();
     const float rest = restLength() / static_cast<float>(n - 1);
     for (int iteration = 0; iteration < _iterations; ++iteration) {
         PinEnds();
@@ -171,6 +189,28 @@ bool RopeCollider::PushOut(glm::vec3& p, float margin) const {
     local[axis] = local[axis] >= 0 ? half[axis] : -half[axis];
     p = t.TransformPoint(local + _center);
     return true;
+}
+
+float RopeCollider::WorldBounds(glm::vec3& min, glm::vec3& max) const {
+    const Transform& t = transform();
+    const glm::vec3 s = t.lossyScale();
+    const float largestScale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    if (_shape == RopeColliderShape::Sphere) {
+        const float r = _radius * largestScale;
+        const glm::vec3 c = t.TransformPoint(_center);
+        min = c - glm::vec3(r);
+        max = c + glm::vec3(r);
+        return 1.0f;  // the sphere's margin is added after scaling
+    }
+    const glm::vec3 half = _size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 p = t.TransformPoint(_center + half * sign);
+        min = corner == 0 ? p : glm::min(min, p);
+        max = corner == 0 ? p : glm::max(max, p);
+    }
+    // A box's margin is in its local space; a rotated, scaled box grows by up to this much per axis.
+    return largestScale * 1.7321f;
 }
 
 void RopeCollider::Fields(FieldVisitor& v) {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/rope/rope_world.h"
 
 namespace Engine {
 
@@ -50,6 +51,7 @@ public:
 private:
     void EnsurePoints();
     void SolveCollisions(glm::vec3& p) const;
+    void GatherNearColliders();
 
     Ref<GameObject> _start;
     Ref<GameObject> _end;
@@ -65,6 +67,7 @@ private:
     float _radius = 0.05f;
 
     std::vector<glm::vec3> _points, _previous;
+    std::vector<RopeWorld::ColliderBounds> _nearColliders;  // this step's candidates, kept to reuse the storage
 };
 
 enum class RopeColliderShape { Sphere = 0, Box = 1 };
@@ -77,6 +80,8 @@ public:
     void SetBox(glm::vec3 size, glm::vec3 center = glm::vec3(0.0f));
     // Moves a point that lies inside (grown by margin) to the surface; false when it was outside.
     bool PushOut(glm::vec3& worldPoint, float margin) const;
+    // The world box around the shape; returns how much a PushOut margin grows in the world.
+    float WorldBounds(glm::vec3& min, glm::vec3& max) const;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

@@ -18,8 +18,30 @@ void RopeWorld::Add(RopeCollider& c) {
 }
 void RopeWorld::Remove(RopeCollider& c) { std::erase(_colliders, &c); }
 
+void RopeWorld::RefreshBounds() {
+    _bounds.clear();
+    _bounds.reserve(_colliders.size());
+    for (const RopeCollider* c : _colliders) {
+        ColliderBounds b{c, {}, {}, 1.0f};
+        b.marginScale = c->WorldBounds(b.min, b.max);
+        _bounds.push_back(b);
+    }
+}
+
+void RopeWorld::CollidersNear(const glm::vec3& min, const glm::vec3& max, float margin,
+                              std::vector<ColliderBounds>& out) {
+    out.clear();
+    if (!_boundsFresh) RefreshBounds();  // a rope stepped by hand, outside the world's step
+    for (const ColliderBounds& b : _bounds) {
+        if (b.Meets(min, max, margin)) out.push_back(b);
+    }
+}
+
 void RopeWorld::OnFixedStep(float dt) {
+    RefreshBounds();
+    _boundsFresh = true;
     for (Rope* r : _ropes) r->Simulate(dt);
+    _boundsFresh = false;
 }
 
 void RopeWorld::OnLateUpdate() {

@@ -2,6 +2,8 @@
 // and lies over rope colliders.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/rope/rope.h"
@@ -69,6 +71,52 @@ TEST(Rope, RestsOnTheGroundAndOverColliders) {
     }
     EXPECT_GT(onGround, 2);
     EXPECT_NEAR(rope->Length(), 8, 8 * 0.02f);
+}
+
+// Colliders are culled by bounds: ones far from the hose change nothing, while a scaled, turned box
+// the hose is dragged across in one step still holds it out (its margin grows with the scale).
+TEST(Rope, FarCollidersChangeNothingAndNearOnesStillHold) {
+    auto simulate = [](int farColliders) {
+        World w;
+        Rope* rope = w.MakeRope({0, 1.5f, 0}, {2, 1.5f, 0}, 4);
+        for (int i = 0; i < farColliders; ++i) {
+            auto* car = Engine::GameObject::Create("ParkedCar");
+            car->transform().SetPosition({(i % 10) * 3.0f, 0.5f, 30.0f + i});
+            if (i % 2) car->AddComponent<Engine::RopeCollider>()->SetBox({2, 1, 4});
+            else car->AddComponent<Engine::RopeCollider>()->SetSphere(1);
+        }
+        w.Run(3);
+        return rope->Points();
+    };
+    const std::vector<glm::vec3> alone = simulate(0);
+    const std::vector<glm::vec3> crowded = simulate(40);
+    ASSERT_EQ(alone.size(), crowded.size());
+    for (size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(alone[i], crowded[i]) << "point " << i;
+
+    World w;
+    Rope* rope = w.MakeRope({0, 1.5f, 0}, {2, 1.5f, 0}, 4);
+    auto* crate = Engine::GameObject::Create("Crate");
+    crate->transform().SetPosition({1, 0.3f, 0});
+    crate->transform().SetRotation(glm::angleAxis(0.6f, glm::vec3(0, 1, 0)));
+    crate->transform().SetLocalScale({2, 0.5f, 2});
+    auto* solid = crate->AddComponent<Engine::RopeCollider>();
+    solid->SetBox({1, 1, 1});
+    w.Run(3);
+    for (const glm::vec3& p : rope->Points()) {
+        glm::vec3 inside = p;
+        EXPECT_FALSE(solid->PushOut(inside, 0.04f)) << "a point sank into the crate at " << p.x << "," << p.y << "," << p.z;
+    }
+    // Pulled sideways across the crate in one step, the hose still goes over it.
+    w.a->transform().SetPosition({0, 0.8f, -2});
+    w.b->transform().SetPosition({2, 0.8f, -2});
+    w.rt.Step(1.0f / 60.0f);
+    w.a->transform().SetPosition({0, 0.8f, 2});
+    w.b->transform().SetPosition({2, 0.8f, 2});
+    w.Run(1);
+    for (const glm::vec3& p : rope->Points()) {
+        glm::vec3 inside = p;
+        EXPECT_FALSE(solid->PushOut(inside, 0.04f));
+    }
 }
 
 TEST(Rope, StretchingScaleAndReset) {
