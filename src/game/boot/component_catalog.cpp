@@ -14,6 +14,7 @@
 #include "game/core/flow/game_core_flow_components.h"
 #include "game/core/progress/game_core_progress_components.h"
 #include "game/core/services/game_core_services_components.h"
+#include "game/core/station/game_core_station_components.h"
 #include "game/core/ui/game_core_ui_components.h"
 #include "game/core/zones/game_core_zones_components.h"
 #include "library/control/library_control_components.h"
@@ -40,6 +41,7 @@ void RegisterAllComponents(Engine::ComponentRegistry& registry) {
     PebblewickGames::Game::Core::RegisterGameCoreUIComponents(registry);
     PebblewickGames::Game::Core::RegisterGameCoreCharactersComponents(registry);
     PebblewickGames::Game::Core::RegisterGameCoreZonesComponents(registry);
+    PebblewickGames::Game::Core::RegisterGameCoreStationComponents(registry);
 }
 
 }  // namespace PebblewickGames::Game::Boot

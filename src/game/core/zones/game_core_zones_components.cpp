@@ -1,6 +1,9 @@
 #include "game/core/zones/game_core_zones_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/core/zones/buyable_zone.h"
+#include "game/core/zones/car_service_zones.h"
+#include "game/core/zones/gas_zone.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "game/core/zones/zone_activator.h"
 #include "game/core/zones/zone_ui.h"
@@ -14,6 +17,11 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<ZoneActivatorFilled>("ZoneActivatorFilled");
     registry.Add<GasTankZoneActivator>("GasTankZoneActivator");
     registry.Add<ZoneUI>("ZoneUI");
+    registry.Add<GasZone>("GasZone");
+    registry.Add<CarWashZone>("CarWashZone");
+    registry.Add<CarMechanicZone>("CarMechanicZone");
+    registry.Add<CarRestaurantZone>("CarRestaurantZone");
+    registry.Add<BuyableZone>("BuyableZone");
 }
 
 }  // namespace PebblewickGames::Game::Core

@@ -1,0 +1,25 @@
+#include "game/core/station/game_core_station_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/core/station/area.h"
+#include "game/core/station/customer_in_vehicle.h"
+#include "game/core/station/station_manager.h"
+#include "game/core/station/vehicle.h"
+#include "game/core/station/vehicle_model.h"
+#include "game/core/station/vehicle_spline_mover.h"
+
+namespace PebblewickGames::Game::Core {
+
+void RegisterGameCoreStationComponents(Engine::ComponentRegistry& registry) {
+    registry.Add<StationManager>("StationManager");
+    registry.Add<Area>("Area");
+    registry.Add<CustomerInVehicle>("CustomerInVehicle");
+    registry.Add<VehicleSplineMover>("VehicleSplineMover");
+    registry.Add<BaseVehicle>("BaseVehicle");
+    registry.Add<Vehicle>("Vehicle");
+    registry.Add<Truck>("Truck");
+    registry.Add<VehicleModel>("VehicleModel");
+    registry.Add<VehicleModelContainer>("VehicleModelContainer");
+}
+
+}  // namespace PebblewickGames::Game::Core

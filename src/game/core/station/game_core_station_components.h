@@ -1,0 +1,7 @@
+#pragma once
+namespace Engine {
+class ComponentRegistry;
+}
+namespace PebblewickGames::Game::Core {
+void RegisterGameCoreStationComponents(Engine::ComponentRegistry& registry);
+}
