@@ -100,53 +100,86 @@ void Camera::SetRect(const glm::vec4& r) {
     _rect = c;
 }
 
-float Camera::pixelX() const { return _rect.x * static_cast<float>(Screen::width()); }
-float Camera::pixelY() const { return _rect.y * static_cast<float>(Screen::height()); }
-float Camera::pixelWidth() const { return std::max(1.0f, _rect.z * static_cast<float>(Screen::width())); }
-float Camera::pixelHeight() const { return std::max(1.0f, _rect.w * static_cast<float>(Screen::height())); }
-float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
-
-glm::mat4 Camera::worldToCameraMatrix() const {
+const Camera::ViewCache& Camera::View() const {
+    ViewCache& c = _view;
     const Transform& t = transform();
+    const int sw = Screen::width(), sh = Screen::height();
+    if (c.valid && c.transformVersion == t.version() && c.screenWidth == sw && c.screenHeight == sh &&
+        c.fieldOfView == _fieldOfView && c.nearClip == _nearClipPlane && c.farClip == _farClipPlane &&
+        c.orthographic == _orthographic && c.orthographicSize == _orthographicSize && c.rect == _rect) {
+        return c;
+    }
+    c.transformVersion = t.version();
+    c.screenWidth = sw;
+    c.screenHeight = sh;
+    c.fieldOfView = _fieldOfView;
+    c.nearClip = _nearClipPlane;
+    c.farClip = _farClipPlane;
+    c.orthographic = _orthographic;
+    c.orthographicSize = _orthographicSize;
+    c.rect = _rect;
+    c.pixelRect = {_rect.x * static_cast<float>(sw), _rect.y * static_cast<float>(sh),
+                   std::max(1.0f, _rect.z * static_cast<float>(sw)), std::max(1.0f, _rect.w * static_cast<float>(sh))};
+    c.aspect = c.pixelRect.z / c.pixelRect.w;
+    c.tanHalfFov = std::tan(glm::radians(_fieldOfView) * 0.5f);
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     // Our world looks along +Z; GL's camera looks along -Z.
-    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
-}
-
-glm::mat4 Camera::projectionMatrix() const {
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    c.worldToCamera = flip * glm::inverse(pose);
+    c.cameraToWorld = pose * flip;
     if (_orthographic) {
-        const float h = _orthographicSize, w = h * aspect();
-        return glm::ortho(-w, w, -h, h, _nearClipPlane, _farClipPlane);
+        const float h = _orthographicSize, w = h * c.aspect;
+        c.projection = glm::ortho(-w, w, -h, h, _nearClipPlane, _farClipPlane);
+    } else {
+        c.projection = glm::perspective(glm::radians(_fieldOfView), c.aspect, _nearClipPlane, _farClipPlane);
     }
-    return glm::perspective(glm::radians(_fieldOfView), aspect(), _nearClipPlane, _farClipPlane);
+    c.valid = true;
+    return c;
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+float Camera::pixelX() const { return View().pixelRect.x; }
+float Camera::pixelY() const { return View().pixelRect.y; }
+float Camera::pixelWidth() const { return View().pixelRect.z; }
+float Camera::pixelHeight() const { return View().pixelRect.w; }
+float Camera::aspect() const { return View().aspect; }
+
+glm::mat4 Camera::worldToCameraMatrix() const { return View().worldToCamera; }
+
+glm::mat4 Camera::projectionMatrix() const { return View().projection; }
+
+namespace {
+glm::vec3 ToViewport(const glm::vec3& world, const glm::mat4& worldToCamera, bool orthographic, float orthographicSize,
+                     float aspect, float tanHalfFov) {
+    const glm::vec4 view = worldToCamera * glm::vec4(world, 1.0f);
     const float distance = -view.z;
     glm::vec2 ndc;
-    if (_orthographic) {
-        ndc = {view.x / (_orthographicSize * aspect()), view.y / _orthographicSize};
+    if (orthographic) {
+        ndc = {view.x / (orthographicSize * aspect), view.y / orthographicSize};
     } else {
-        const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
         // A point on the camera plane has no projection; keep the numbers finite and far out.
         const float d = std::abs(distance) < 1e-6f ? (distance < 0 ? -1e-6f : 1e-6f) : distance;
-        ndc = {view.x / (d * tanHalf * aspect()), view.y / (d * tanHalf)};
+        ndc = {view.x / (d * tanHalfFov * aspect), view.y / (d * tanHalfFov)};
     }
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, distance};
 }
+}  // namespace
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const ViewCache& c = View();
+    return ToViewport(world, c.worldToCamera, _orthographic, _orthographicSize, c.aspect, c.tanHalfFov);
+}
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const ViewCache& c = View();
     const glm::vec2 ndc(viewport.x * 2.0f - 1.0f, viewport.y * 2.0f - 1.0f);
     const float distance = viewport.z;
     glm::vec3 view;
     if (_orthographic) {
-        view = {ndc.x * _orthographicSize * aspect(), ndc.y * _orthographicSize, -distance};
+        view = {ndc.x * _orthographicSize * c.aspect, ndc.y * _orthographicSize, -distance};
     } else {
-        const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
-        view = {ndc.x * distance * tanHalf * aspect(), ndc.y * distance * tanHalf, -distance};
+        view = {ndc.x * distance * c.tanHalfFov * c.aspect, ndc.y * distance * c.tanHalfFov, -distance};
     }
-    return glm::vec3(glm::inverse(worldToCameraMatrix()) * glm::vec4(view, 1.0f));
+    return glm::vec3(c.cameraToWorld * glm::vec4(view, 1.0f));
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
@@ -162,15 +195,19 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
-    return {(screen.x - pixelX()) / pixelWidth(), (screen.y - pixelY()) / pixelHeight(), screen.z};
+    const glm::vec4& px = View().pixelRect;
+    return {(screen.x - px.x) / px.z, (screen.y - px.y) / px.w, screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
-    return {pixelX() + viewport.x * pixelWidth(), pixelY() + viewport.y * pixelHeight(), viewport.z};
+    const glm::vec4& px = View().pixelRect;
+    return {px.x + viewport.x * px.z, px.y + viewport.y * px.w, viewport.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+    const ViewCache& c = View();
+    const glm::vec3 v = ToViewport(world, c.worldToCamera, _orthographic, _orthographicSize, c.aspect, c.tanHalfFov);
+    return {c.pixelRect.x + v.x * c.pixelRect.z, c.pixelRect.y + v.y * c.pixelRect.w, v.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

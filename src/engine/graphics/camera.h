@@ -81,6 +81,25 @@ protected:
     void OnDisable() override;
 
 private:
+    // The view and its conversions, kept until the camera moves or a lens or screen setting changes:
+    // labels convert several points each per frame, which must not rebuild matrices.
+    struct ViewCache {
+        unsigned long long transformVersion = 0;
+        int screenWidth = 0, screenHeight = 0;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, orthographicSize = 0;
+        bool orthographic = false;
+        glm::vec4 rect{0.0f};
+        glm::mat4 worldToCamera{1.0f};
+        glm::mat4 cameraToWorld{1.0f};
+        glm::mat4 projection{1.0f};
+        glm::vec4 pixelRect{0.0f};  // x, y, width, height
+        float aspect = 1;
+        float tanHalfFov = 0;
+        bool valid = false;
+    };
+    const ViewCache& View() const;
+
+    mutable ViewCache _view;
     float _fieldOfView = 60;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000;

@@ -7,8 +7,28 @@
 namespace Engine {
 
 namespace {
-ScreenState* Current() { return Runtime::HasCurrent() ? &Runtime::Current().GetOrAddSystem<ScreenState>() : nullptr; }
+// The state of the runtime that asked last; a state that goes clears it, so a later runtime at the
+// same address never finds a dead one.
+const Runtime* g_cachedRuntime = nullptr;
+ScreenState* g_cachedState = nullptr;
+
+ScreenState* Current() {
+    if (!Runtime::HasCurrent()) return nullptr;
+    Runtime& rt = Runtime::Current();
+    if (g_cachedRuntime != &rt) {
+        g_cachedState = &rt.GetOrAddSystem<ScreenState>();
+        g_cachedRuntime = &rt;
+    }
+    return g_cachedState;
+}
 }  // namespace
+
+ScreenState::~ScreenState() {
+    if (g_cachedState == this) {
+        g_cachedState = nullptr;
+        g_cachedRuntime = nullptr;
+    }
+}
 
 int Screen::width() {
     const ScreenState* s = Current();

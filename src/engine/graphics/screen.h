@@ -1,12 +1,14 @@
 #pragma once
 // The size of the screen in pixels, as the app last reported it. Headless runs keep the portrait
-// reference size, so camera conversions work the same without a window.
+// reference size, so camera conversions work the same without a window. Reads are cheap (labels and
+// camera conversions ask many times a frame): the current runtime's state is remembered.
 #include "engine/core/system.h"
 
 namespace Engine {
 
 class ScreenState final : public System {
 public:
+    ~ScreenState() override;
     int width = 1080;
     int height = 1920;
 };

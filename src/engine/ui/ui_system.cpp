@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -55,6 +56,26 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
 }
 
 const UiRect kNoClip{glm::vec2(0.0f), glm::vec2(-1.0f)};
+
+enum class UiPart { None, Group, Rect, Graphic, Button, Mask, Canvas };
+
+// What UI part a component is, found once per component type: the layout walks every element's
+// components every frame, and a chain of casts per component cost more than the layout itself.
+UiPart PartOf(Component& comp) {
+    static std::unordered_map<const std::type_info*, UiPart> parts;
+    const std::type_info* type = &typeid(comp);
+    auto it = parts.find(type);
+    if (it != parts.end()) return it->second;
+    UiPart part = UiPart::None;
+    if (dynamic_cast<CanvasGroup*>(&comp)) part = UiPart::Group;
+    else if (dynamic_cast<RectTransform*>(&comp)) part = UiPart::Rect;
+    else if (dynamic_cast<Graphic*>(&comp)) part = UiPart::Graphic;
+    else if (dynamic_cast<Button*>(&comp)) part = UiPart::Button;
+    else if (dynamic_cast<Mask*>(&comp)) part = UiPart::Mask;
+    else if (dynamic_cast<Canvas*>(&comp)) part = UiPart::Canvas;
+    parts.emplace(type, part);
+    return part;
+}
 
 }  // namespace
 
@@ -139,31 +160,32 @@ void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, f
     Button* button = nullptr;
     for (const auto& c : obj.components()) {
         Component* comp = c.get();
-        // The common exact types by their type id first: far cheaper than a chain of casts.
-        const std::type_info& type = typeid(*comp);
-        if (type == typeid(RectTransform)) {
-            if (!rect) rect = static_cast<RectTransform*>(comp);
-            continue;
-        }
-        if (type == typeid(Image) || type == typeid(Text) || type == typeid(UILineRenderer)) {
-            if (!graphic) graphic = static_cast<Graphic*>(comp);
-            continue;
-        }
-        if (type == typeid(Button)) {
-            if (!button) button = static_cast<Button*>(comp);
-            continue;
-        }
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
-            if (!g->enabled()) continue;
-            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-            interactable = g->ignoreParentGroups ? g->interactable : interactable && g->interactable;
-        } else if (!rect && (rect = dynamic_cast<RectTransform*>(comp))) {
-        } else if (!graphic && (graphic = dynamic_cast<Graphic*>(comp))) {
-        } else if (!button && (button = dynamic_cast<Button*>(comp))) {
-        } else if (!mask && (mask = dynamic_cast<Mask*>(comp))) {
-        } else if (!ownCanvas) {
-            ownCanvas = dynamic_cast<Canvas*>(comp);
+        switch (PartOf(*comp)) {
+            case UiPart::Group: {
+                const auto* g = static_cast<const CanvasGroup*>(comp);
+                if (!g->enabled()) break;
+                alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+                blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+                interactable = g->ignoreParentGroups ? g->interactable : interactable && g->interactable;
+                break;
+            }
+            case UiPart::Rect:
+                if (!rect) rect = static_cast<RectTransform*>(comp);
+                break;
+            case UiPart::Graphic:
+                if (!graphic) graphic = static_cast<Graphic*>(comp);
+                break;
+            case UiPart::Button:
+                if (!button) button = static_cast<Button*>(comp);
+                break;
+            case UiPart::Mask:
+                if (!mask) mask = static_cast<Mask*>(comp);
+                break;
+            case UiPart::Canvas:
+                if (!ownCanvas) ownCanvas = static_cast<Canvas*>(comp);
+                break;
+            case UiPart::None:
+                break;
         }
     }
     if (rect && !(ownCanvas && ownCanvas->isRootCanvas())) rect->LayoutIn(parentRect ? parentRect->rect() : UiRect{});

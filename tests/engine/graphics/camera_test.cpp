@@ -192,3 +192,62 @@ TEST(Camera, WithABrainItShowsTheLiveVirtualCamerasPoseAndLens) {
 }
 
 }  // namespace
+
+// Conversions are kept between changes; every change that moves the picture must show at once. A
+// camera that converted before the change agrees with a fresh one set up after it.
+TEST(Camera, ConversionsFollowEveryChangeAfterAFirstRead) {
+    struct Change {
+        const char* label;
+        void (*apply)(Camera&);
+    };
+    const Change changes[] = {
+        {"moved", [](Camera& c) { c.transform().SetPosition({1, 4, -8}); }},
+        {"turned", [](Camera& c) { c.transform().SetEulerAngles({30, 20, 0}); }},
+        {"parent moved", [](Camera& c) { c.transform().parent()->SetPosition({-3, 1, 2}); }},
+        {"field of view", [](Camera& c) { c.SetFieldOfView(35); }},
+        {"clip planes", [](Camera& c) { c.SetClipPlanes(1, 50); }},
+        {"orthographic", [](Camera& c) { c.SetOrthographic(true); }},
+        {"orthographic size", [](Camera& c) { c.SetOrthographic(true), c.SetOrthographicSize(9); }},
+        {"rect", [](Camera& c) { c.SetRect({0.25f, 0.1f, 0.5f, 0.8f}); }},
+        {"screen", [](Camera&) { Engine::Screen::SetResolution(800, 600); }},
+    };
+    const glm::vec3 points[] = {{0, 0, 0}, {2, 1, 5}, {-4, 0.5f, 9}};
+    for (const Change& change : changes) {
+        CameraWorld w;
+        auto* rig = Engine::GameObject::Create("Rig");
+        Camera* cam = w.Make("Cam", {0, 10, -10}, {45, 0, 0});
+        cam->transform().SetParent(&rig->transform());
+        for (const glm::vec3& p : points) (void)cam->WorldToScreenPoint(p);  // fills what it keeps
+        change.apply(*cam);
+        Camera* fresh = w.Make("Fresh", cam->transform().position(), cam->transform().eulerAngles());
+        fresh->SetFieldOfView(cam->fieldOfView());
+        fresh->SetClipPlanes(cam->nearClipPlane(), cam->farClipPlane());
+        fresh->SetOrthographic(cam->orthographic());
+        fresh->SetOrthographicSize(cam->orthographicSize());
+        fresh->SetRect(cam->rect());
+        for (const glm::vec3& p : points) {
+            ExpectNear(cam->WorldToScreenPoint(p), fresh->WorldToScreenPoint(p), 0.05f, change.label);
+            ExpectNear(cam->ScreenToWorldPoint({300, 400, 7}), fresh->ScreenToWorldPoint({300, 400, 7}), 1e-3f, change.label);
+        }
+        EXPECT_EQ(cam->projectionMatrix(), fresh->projectionMatrix()) << change.label;
+    }
+}
+
+TEST(Camera, EachRuntimeReadsItsOwnScreen) {
+    {
+        Engine::Runtime first;
+        Engine::Screen::SetResolution(640, 480);
+        EXPECT_EQ(Engine::Screen::width(), 640);
+        {
+            Engine::Runtime inner;
+            EXPECT_EQ(Engine::Screen::width(), 1080) << "a new runtime starts on the reference screen";
+            Engine::Screen::SetResolution(320, 200);
+            EXPECT_EQ(Engine::Screen::height(), 200);
+        }
+        EXPECT_EQ(Engine::Screen::width(), 640) << "back on the outer runtime";
+        EXPECT_EQ(Engine::Screen::height(), 480);
+    }
+    Engine::Runtime later;  // may reuse the address of one that went
+    EXPECT_EQ(Engine::Screen::width(), 1080);
+    EXPECT_EQ(Engine::Screen::height(), 1920);
+}
