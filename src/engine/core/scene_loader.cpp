@@ -10,6 +10,7 @@
 
 #include "engine/core/field_io.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -33,19 +34,21 @@ bool IsInsideFolder(std::string_view relative) {
 }
 
 json ReadJsonFile(const std::string& path, std::vector<LoadError>* errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (errors) errors->push_back({path, "", "", "cannot open the file"});
+    auto fail = [&](const std::string& reason) -> json {
+        if (errors) errors->push_back({path, "", "", reason});
         return nullptr;
-    }
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > Json::kMaxJsonBytes) return fail("the file is larger than any game data file can be");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot open the file");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        return json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        if (errors) errors->push_back({path, "", "", std::string("not valid JSON: ") + e.what()});
-        return nullptr;
-    }
+    std::string why;
+    auto doc = Json::ParseText(buffer.str(), &why);
+    if (!doc) return fail(why);
+    return std::move(*doc);
 }
 
 SceneLoader::SceneLoader(Runtime& runtime, std::string file, std::vector<LoadError>& errors)

@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 namespace Engine::Json {
 
 using ordered_json = nlohmann::ordered_json;
@@ -191,12 +193,11 @@ void ReadInto(const ordered_json& j, T& record) { detail::Read(j, record, ""); }
 template <class T>
 std::string ToJsonText(const T& record, int indent = -1) { return ToJson(record).dump(indent); }
 
-// Parses `text` onto a copy of `record` and keeps the copy only when everything read: the members
-// present overwrite, the others keep their values. False with `error` (path and reason) otherwise.
+// Reads a parsed document onto a copy of `record` and keeps the copy only when everything read:
+// the members present overwrite, the others keep their values. False with `error` (path and reason).
 template <class T>
-bool FromJsonText(std::string_view text, T& record, std::string* error = nullptr) {
+bool FromJson(const ordered_json& j, T& record, std::string* error = nullptr) {
     try {
-        const ordered_json j = ordered_json::parse(text);
         T copy = record;
         detail::Read(j, copy, "");
         record = std::move(copy);
@@ -207,6 +208,14 @@ bool FromJsonText(std::string_view text, T& record, std::string* error = nullptr
         if (error) *error = e.what();
     }
     return false;
+}
+
+// The same from text, parsed with the depth and size limits of every JSON reader.
+template <class T>
+bool FromJsonText(std::string_view text, T& record, std::string* error = nullptr) {
+    std::optional<ordered_json> parsed = ParseText(text, error);
+    if (!parsed) return false;
+    return FromJson(*parsed, record, error);
 }
 
 }  // namespace Engine::Json

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -31,11 +32,13 @@ bool FileRemoteSettings::AddFile(const std::filesystem::path& file, bool require
 }
 
 bool FileRemoteSettings::AddText(std::string_view text, std::string_view origin) {
-    ordered_json parsed = ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        Log::Error("Remote settings: {} is not valid JSON; none of its values are used", origin);
+    std::string why;
+    std::optional<ordered_json> doc = Json::ParseText(text, &why);
+    if (!doc) {
+        Log::Error("Remote settings: {} cannot be read ({}); none of its values are used", origin, why);
         return false;
     }
+    ordered_json& parsed = *doc;
     if (!parsed.is_object()) {
         Log::Error("Remote settings: {} must hold one JSON object of key -> value; none of it is used", origin);
         return false;
@@ -54,11 +57,17 @@ RemoteSettings::~RemoteSettings() = default;
 
 RemoteSettings& RemoteSettings::Current() { return Runtime::Current().GetOrAddSystem<RemoteSettings>(); }
 
-void RemoteSettings::Load(const std::filesystem::path& assetsFile, const std::filesystem::path& overrideFile) {
+bool RemoteSettings::Load(const std::filesystem::path& assetsFile, const std::filesystem::path& overrideFile) {
     auto files = std::make_unique<FileRemoteSettings>();
     files->AddFile(assetsFile, false);
-    if (!overrideFile.empty()) files->AddFile(overrideFile, true);
+    bool found = true;
+    if (!overrideFile.empty()) {
+        std::error_code ec;
+        found = std::filesystem::is_regular_file(overrideFile, ec);
+        files->AddFile(overrideFile, true);
+    }
     _source = std::move(files);
+    return found;
 }
 
 void RemoteSettings::SetSource(std::unique_ptr<RemoteSettingsSource> source) { _source = std::move(source); }
@@ -74,7 +83,8 @@ bool RemoteSettings::Has(std::string_view key) { return Lookup(key) != nullptr; 
 namespace {
 
 void WrongType(std::string_view key, const ordered_json& v, const char* wanted) {
-    Log::Warning("Remote settings: \"{}\" is {} where {} is expected; the default is used", key, v.dump(), wanted);
+    Log::Warning("Remote settings: \"{}\" is {} where {} is expected; the default is used", key, Json::Abbreviate(v),
+                 wanted);
 }
 
 // The SDK keeps values as text; numbers written as strings are what a console often sends.

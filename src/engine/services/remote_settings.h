@@ -46,8 +46,10 @@ public:
     // remote_config.json from the runtime's assets.
     static RemoteSettings& Current();
 
-    // The assets file is expected (a warning if absent); the override file must exist if given.
-    void Load(const std::filesystem::path& assetsFile, const std::filesystem::path& overrideFile = {});
+    // The assets file is expected (a warning if absent); the override file must exist if given:
+    // false when it does not (the values are then the assets file's). An unreadable file is an error
+    // and none of its values are used.
+    bool Load(const std::filesystem::path& assetsFile, const std::filesystem::path& overrideFile = {});
     void SetSource(std::unique_ptr<RemoteSettingsSource> source);
 
     // The global switch: when off, every look-up returns its default.

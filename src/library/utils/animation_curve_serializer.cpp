@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace PebblewickGames::Library::Utils {
@@ -185,8 +186,13 @@ std::optional<AnimationCurve> AnimationCurveSerializer::GetAnimationCurveFromJSO
     std::string text(json);
     ReplaceAll(text, "\"Infinity\"", "Infinity");
     try {
-        const Json doc = Json::parse(QuoteBareWords(text));
-        return FromInfo(ParseInfo(doc));
+        std::string why;
+        const std::optional<Json> doc = Engine::Json::ParseText(QuoteBareWords(text), &why);
+        if (!doc) {
+            if (error) *error = why;
+            return std::nullopt;
+        }
+        return FromInfo(ParseInfo(*doc));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;
