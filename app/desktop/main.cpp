@@ -26,6 +26,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/uidraw/ui_renderer.h"
 #include "game/boot/component_catalog.h"
+#include "common/command_line_checks.h"
 #include "screenshot.h"
 
 namespace {
@@ -64,10 +65,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--window", o.window, "Window size, WxH")->capture_default_str();
     app.add_option("--screenshot", o.screenshot, "Render --frames frames, write this PNG and exit");
     app.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber)->capture_default_str();
-    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--seed", o.seed, "Seed of the random source")->check(Forecourt::CommandLine::Seed64());
     app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
-    app.add_option("--assets", o.assets, "Folder of the game's data (scenes, prefabs)");
-    app.add_option("--remote-config", o.remoteConfig, "JSON file whose values override the remote settings");
+    app.add_option("--assets", o.assets, "Folder of the game's data (scenes, prefabs)")->check(CLI::ExistingDirectory);
+    app.add_option("--remote-config", o.remoteConfig, "JSON file whose values override the remote settings")
+        ->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start in this scene of the build list instead of the first");
     app.set_version_flag("--version", std::string("forecourt ") + FORECOURT_VERSION);
     try {
@@ -145,11 +147,14 @@ void DrawOverlay(float frameMs, const Engine::Runtime& runtime) {
     ImGui::End();
 }
 
-// The scene asked for with --scene, else the first of the build list. False when the asked one fails.
+// The scene asked for with --scene, else the first of the build list. False (said) when there is none.
 bool LoadFirstScene(Engine::Runtime& runtime, const Options& o) {
     if (!o.scene.empty()) return runtime.scenes().LoadScene(o.scene);
-    if (runtime.scenes().sceneCountInBuildSettings() > 0) runtime.scenes().LoadScene(0);
-    return true;
+    if (runtime.scenes().sceneCountInBuildSettings() == 0) {
+        Engine::Log::Error("No scenes in {}", runtime.AssetPath("scenes/index.json").string());
+        return false;
+    }
+    return runtime.scenes().LoadScene(0);
 }
 
 // Hands this frame's window and input events to ImGui, the game's input and the runtime. False on quit.

@@ -15,8 +15,12 @@
 #include "game/boot/component_catalog.h"
 #include "game/bot/station_bot.h"
 #include "game/core/flow/level_manager.h"
+#include "common/command_line_checks.h"
 
 namespace {
+
+// A millisecond: shorter frames make a minute of game time take hours and say nothing new.
+constexpr double kShortestFrameStep = 0.001;
 
 // A scripted finger that presses the middle of the screen for one frame, once.
 struct FirstTap {
@@ -48,15 +52,17 @@ int main(int argc, char** argv) {
     std::string scene;
     bool bot = false;
     app.add_option("--seconds", seconds, "Game time to simulate, in seconds")->check(CLI::NonNegativeNumber);
-    app.add_option("--frame-step", frameStep, "Length of one frame, in seconds")->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "Seed of the random source");
-    app.add_option("--assets", assets, "Folder of the game's data (scenes, prefabs)");
+    app.add_option("--frame-step", frameStep, "Length of one frame, in seconds")
+        ->check(Forecourt::CommandLine::AtLeastSeconds(kShortestFrameStep));
+    app.add_option("--seed", seed, "Seed of the random source")->check(Forecourt::CommandLine::Seed64());
+    app.add_option("--assets", assets, "Folder of the game's data (scenes, prefabs)")->check(CLI::ExistingDirectory);
     app.add_option("--scene", scene, "Start in this scene of the build list instead of the first");
     app.add_flag("--bot", bot, "Play the station route with the scripted player (on the gas_station_1 site)");
     std::string dataDir;
     std::string remoteConfig;
     app.add_option("--data-dir", dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
-    app.add_option("--remote-config", remoteConfig, "JSON file whose values override the remote settings");
+    app.add_option("--remote-config", remoteConfig, "JSON file whose values override the remote settings")
+        ->check(CLI::ExistingFile);
     app.set_version_flag("--version", std::string("forecourt-sim ") + FORECOURT_VERSION);
     CLI11_PARSE(app, argc, argv);
 
@@ -117,6 +123,10 @@ int main(int argc, char** argv) {
         std::printf("\nbot activations: %d\nbot most stacks carried: %d\nbot stacks delivered: %d\n", out.activations,
                     out.maxCarried, out.delivered);
         return out.finished ? 0 : 3;
+    }
+    if (bot) {
+        std::fprintf(stderr, "forecourt-sim: --bot: the level never started, so the bot could not play it\n");
+        return 3;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -29,14 +30,46 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file
     if (!kept.empty()) Open();
 }
 
+namespace {
+
+// An SQLite URI for a file path: the characters that mean something in a URI are escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool IsReadOnlyFailure(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+}  // namespace
+
 bool PreferenceStore::Open() {
     if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        LogError("open", "");
+        const int rc = sqlite3_extended_errcode(_db);
         sqlite3_close(_db);
         _db = nullptr;
+        std::error_code ec;
+        if (IsReadOnlyFailure(rc) && std::filesystem::exists(_file, ec)) return OpenReadOnly();
+        LogError("open", "");
         return false;
     }
     sqlite3_busy_timeout(_db, 2000);
+    // A file we may not write (SQLite then opens it read-only by itself) is read as it is.
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        Close();
+        return OpenReadOnly();
+    }
     // WAL: a commit appends to the log and syncs it once; readers never see a half-written value.
     // synchronous=FULL makes each commit survive a power cut too, not only a killed process.
     // Pages large enough that a progress document is about one page, so a commit appends one frame
@@ -51,25 +84,57 @@ bool PreferenceStore::Open() {
         "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
     char* message = nullptr;
     const int rc = sqlite3_exec(_db, setup, nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) {
-        // A damaged file can pass the set-up; a quick check reads every page once at start.
-        sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW) {
-            const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            _damaged = !result || std::string_view(result) != "ok";
-        } else {
-            _damaged = true;
-        }
-        sqlite3_finalize(check);
-        if (_damaged) {
-            Close();
-            return false;
-        }
-    } else {
+    if (rc != SQLITE_OK) {
         _damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-        if (!_damaged) Log::Error("Preference store {}: cannot set up: {}", _file.string(), message ? message : "?");
+        const bool readOnly = IsReadOnlyFailure(sqlite3_extended_errcode(_db));
+        if (!_damaged && !readOnly) {
+            Log::Error("Preference store {}: cannot set up: {}", _file.string(), message ? message : "?");
+        }
         sqlite3_free(message);
+        Close();
+        // A writable file in a folder we may not write: the log files cannot be made beside it.
+        return readOnly ? OpenReadOnly() : false;
+    }
+    return CheckAndPrepare();
+}
+
+// Read-only: first as a normal reader (which still sees a log left by a killed run when it can),
+// then as an unchanging file (when not even the log's index can be made beside it).
+bool PreferenceStore::OpenReadOnly() {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        const std::string uri = FileUri(_file, query);
+        if (sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            sqlite3_exec(_db, "SELECT count(*) FROM preferences", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            _readOnly = true;
+            Log::Warning("Preference store {} can only be read: nothing is saved this run", _file.string());
+            return CheckAndPrepare();
+        }
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+    LogError("open read-only", "");
+    return false;
+}
+
+bool PreferenceStore::CheckAndPrepare() {
+    // A damaged file can pass the set-up; a quick check reads every page once at start.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        _damaged = !result || std::string_view(result) != "ok";
+    } else {
+        _damaged = true;
+    }
+    sqlite3_finalize(check);
+    // A damaged file that cannot be written cannot be moved aside either: it stays as it is.
+    if (_damaged && _readOnly) {
+        Log::Error("Preference store {} is damaged and read-only; it is left as it is", _file.string());
+        _damaged = false;
+        Close();
+        return false;
+    }
+    if (_damaged) {
         Close();
         return false;
     }
@@ -138,9 +203,14 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 bool PreferenceStore::HasKey(std::string_view key) { return GetString(key).has_value(); }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    if (!_db) {
+    if (!_db || _readOnly) {
         // Once is enough: the game retries its saves and would repeat this twice a second.
-        if (!_reportedClosed) LogError("write", key);
+        if (_reportedClosed) {
+        } else if (_readOnly) {
+            Log::Error("Preference store {} is read-only: {} is not saved", _file.string(), key);
+        } else {
+            LogError("write", key);
+        }
         _reportedClosed = true;
         return false;
     }
@@ -151,13 +221,13 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
-    if (!_db) return false;
+    if (!_db || _readOnly) return false;
     sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     return Run(_delete, "delete", key);
 }
 
 bool PreferenceStore::DeleteAll() {
-    if (!_db) return false;
+    if (!_db || _readOnly) return false;
     return Run(_deleteAll, "delete all", "");
 }
 

@@ -16,13 +16,16 @@ class PreferenceStore {
 public:
     // Opens (or creates) the file. A damaged file is moved aside (with an error logged) and a new,
     // empty store is started. A store that cannot be opened at all logs an error and then behaves
-    // as an empty store whose writes fail; the game keeps running on its in-memory state.
+    // as an empty store whose writes fail; the game keeps running on its in-memory state. A store
+    // that can be read but not written (a read-only file or folder) is opened read-only: its values
+    // read as usual and every write fails (reported once).
     explicit PreferenceStore(const std::filesystem::path& file);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     bool isOpen() const { return _db != nullptr; }
+    bool isReadOnly() const { return _readOnly; }
     const std::filesystem::path& file() const { return _file; }
 
     bool HasKey(std::string_view key);
@@ -35,6 +38,8 @@ public:
 
 private:
     bool Open();
+    bool OpenReadOnly();
+    bool CheckAndPrepare();
     void Close();
     bool Prepare(sqlite3_stmt*& stmt, const char* sql);
     bool Run(sqlite3_stmt* stmt, const char* what, std::string_view key);
@@ -43,6 +48,7 @@ private:
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
     bool _damaged = false;
+    bool _readOnly = false;
     bool _reportedClosed = false;
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _set = nullptr;

@@ -1,5 +1,6 @@
 #include "game/core/progress/progress_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -56,6 +57,7 @@ void ProgressManager::Awake() {
     if (_isRemoteConfigEnabled) MoneyStart = RemoteConfig::RemoteConfigGetInt("GameSetting_PlayerMoneyOnGameStart", MoneyStart);
     LoadOrCreate();
     Repair();
+    if (Preferences().isReadOnly()) ReportSavingOff();
     if (_waitingForPlayerSave) WritePlayerData();
 }
 
@@ -78,7 +80,10 @@ void ProgressManager::LoadOrCreate() {
         return;
     }
     if (TryLoad(*stored, PlayerDataPrefKey)) {
-        if (prefs.GetString(LastGoodPlayerDataPrefKey) != stored) prefs.SetString(LastGoodPlayerDataPrefKey, *stored);
+        if (!prefs.isReadOnly() && prefs.GetString(LastGoodPlayerDataPrefKey) != stored) {
+            prefs.SetString(LastGoodPlayerDataPrefKey, *stored);
+        }
+        _lastGoodCopyTime = std::max(Engine::Time::time(), 1e-6f);
         return;
     }
     const auto lastGood = prefs.GetString(LastGoodPlayerDataPrefKey);
@@ -157,17 +162,50 @@ std::optional<PlayerData> ProgressManager::ReadStoredPlayerData() {
 void ProgressManager::WritePlayerData() {
     _waitingForPlayerSave = false;
     _lastSaveTime = Engine::Time::time();
-    if (Preferences().SetString(PlayerDataPrefKey, PlayerDataToJson(_playerData))) {
+    auto& prefs = Preferences();
+    if (prefs.isReadOnly()) {
+        ReportSavingOff();  // nothing can be written this run; the game plays on from what it read
+        return;
+    }
+    std::string text = PlayerDataToJson(_playerData);
+    if (prefs.SetString(PlayerDataPrefKey, text)) {
         ++_writeCount;
+        _lastGoodPending = std::move(text);
+        CopyLastGoodIfDue(false);
     } else {
         _waitingForPlayerSave = true;  // the store logged why; try again after the interval
     }
 }
 
+void ProgressManager::ReportSavingOff() {
+    if (_savingOffReported) return;
+    _savingOffReported = true;
+    Engine::Log::Error("Progress cannot be saved: the preference store {} is read-only; saving is off this run",
+                       Preferences().file().string());
+}
+
+void ProgressManager::CopyLastGoodIfDue(bool now) {
+    if (_lastGoodPending.empty()) return;
+    const float time = Engine::Time::time();
+    if (!now && _lastGoodCopyTime > 0 && time - _lastGoodCopyTime < _lastGoodCopyInterval) return;
+    // Only a document that reads back becomes the fallback.
+    PlayerData check;
+    std::string error;
+    if (!PlayerDataFromJson(_lastGoodPending, check, &error)) {
+        Engine::Log::Error("The written progress does not read back ({}); the last good copy is kept", error);
+    } else if (!Preferences().SetString(LastGoodPlayerDataPrefKey, _lastGoodPending)) {
+        return;  // the store logged why; tried again at the next chance
+    }
+    _lastGoodPending.clear();
+    // Never 0, which stands for "no copy yet" (a first write at game time 0 must still start the wait).
+    _lastGoodCopyTime = std::max(time, 1e-6f);
+}
+
 void ProgressManager::SavePlayerDataIfQueued(bool checkTime) {
-    if (!_waitingForPlayerSave) return;
-    if (checkTime && Engine::Time::time() - _lastSaveTime < _saveTimeInterval) return;
-    WritePlayerData();
+    if (_waitingForPlayerSave && (!checkTime || Engine::Time::time() - _lastSaveTime >= _saveTimeInterval)) {
+        WritePlayerData();
+    }
+    CopyLastGoodIfDue(false);
 }
 
 void ProgressManager::Update() {
@@ -176,11 +214,15 @@ void ProgressManager::Update() {
 
 // A phone may kill a paused or background app without another frame: what is wanted is written now.
 void ProgressManager::OnApplicationPause(bool paused) {
-    if (paused && _enabled) SavePlayerDataIfQueued(false);
+    if (!paused || !_enabled) return;
+    SavePlayerDataIfQueued(false);
+    CopyLastGoodIfDue(true);
 }
 
 void ProgressManager::OnApplicationQuit() {
-    if (_enabled) SavePlayerDataIfQueued(false);
+    if (!_enabled) return;
+    SavePlayerDataIfQueued(false);
+    CopyLastGoodIfDue(true);
 }
 
 // A copy that did not become the singleton (it is about to remove itself) must not touch progress.

@@ -5,7 +5,11 @@
 // quitting write a wanted save at once.
 //
 // A stored document that cannot be read is logged, kept aside in the data folder, and the game goes
-// on from the last document that read well (kept under a second key) or else from a new game.
+// on from the last document that read well (kept under a second key) or else from a new game. That
+// copy is taken at start and again after writes, at most every few seconds of game time.
+//
+// A store that can be read but not written (a read-only data folder) is played from; saving is off
+// for the run, said once.
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +33,9 @@ public:
     // The last document that read well: what the game falls back to when "PlayerData" is unreadable.
     static constexpr const char* LastGoodPlayerDataPrefKey = "PlayerData.LastGood";
     static constexpr float _saveTimeInterval = 0.5f;
+    // The last good copy follows the written document at most this often (game seconds): a bad
+    // document then costs the player a few seconds of play, not everything since the game started.
+    static constexpr float _lastGoodCopyInterval = 5.0f;
 
     int MoneyStart = 0;
     std::vector<LevelProgress> Levels;
@@ -150,12 +157,18 @@ private:
     void NewGame();
     void Repair();
     void WritePlayerData();
+    void CopyLastGoodIfDue(bool now);
+    void ReportSavingOff();
 
     bool _isRemoteConfigEnabled = true;
     PlayerData _playerData;
     bool _waitingForPlayerSave = false;
     float _lastSaveTime = 0;
     int _writeCount = 0;
+    // The last text written under "PlayerData" that is not yet the last good copy; empty when none.
+    std::string _lastGoodPending;
+    float _lastGoodCopyTime = 0;
+    bool _savingOffReported = false;
 };
 
 }  // namespace PebblewickGames::Game::Core
