@@ -17,7 +17,7 @@
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/haptic_manager.h"
-#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_keys.h"
 #include "game/core/ui/camera_controller.h"
 #include "library/control/pw_touch_following_joystick.h"
 #include "library/control/touch_ui_controller.h"
@@ -77,9 +77,9 @@ void Player::Awake() {
         ItemPicker->OnPutEnded().AddListener([this] { OnItemPutEnded(); });
     }
     if (_isRemoteConfigEnabled) {
-        MoveSpeed = RemoteConfig::RemoteConfigGetFloat("GameSetting_PlayerRunSpeed", MoveSpeed);
+        MoveSpeed = RemoteConfig::RemoteConfigGetFloat(RemoteKeys::PlayerRunSpeed, MoveSpeed);
         HoverboardAdditionalSpeed =
-            RemoteConfig::RemoteConfigGetFloat("GameSetting_PlayerHoverboardAdditionalSpeed", HoverboardAdditionalSpeed);
+            RemoteConfig::RemoteConfigGetFloat(RemoteKeys::PlayerHoverboardAdditionalSpeed, HoverboardAdditionalSpeed);
     }
     DefaultMoveSpeed = MoveSpeed;
     if (!Joystick) Joystick = Engine::FindObjectOfType<Library::Control::PWTouchFollowingJoystick>(true);

@@ -13,7 +13,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/io/record_field.h"
 #include "game/core/services/haptic_manager.h"
-#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_keys.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -54,7 +54,7 @@ void ProgressManager::Fields(Engine::FieldVisitor& v) {
 void ProgressManager::Awake() {
     PersistentSingleton::Awake();
     if (!_enabled) return;
-    if (_isRemoteConfigEnabled) MoneyStart = RemoteConfig::RemoteConfigGetInt("GameSetting_PlayerMoneyOnGameStart", MoneyStart);
+    if (_isRemoteConfigEnabled) MoneyStart = RemoteConfig::RemoteConfigGetInt(RemoteKeys::PlayerMoneyOnGameStart, MoneyStart);
     LoadOrCreate();
     Repair();
     if (Preferences().isReadOnly()) ReportSavingOff();

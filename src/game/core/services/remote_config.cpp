@@ -12,11 +12,44 @@ void RemoteConfig::SetEnabled(bool enabled) { Engine::RemoteSettings::Current().
 std::string RemoteConfig::RemoteConfigGet(std::string_view key, std::string_view defaultValue) {
     return Engine::RemoteSettings::Current().GetString(key, defaultValue);
 }
-int RemoteConfig::RemoteConfigGetInt(std::string_view key, int defaultValue) {
-    return Engine::RemoteSettings::Current().GetInt(key, defaultValue);
-}
-float RemoteConfig::RemoteConfigGetFloat(std::string_view key, float defaultValue) {
+namespace {
+
+// Only a value the remote gave is checked: a scene value is the designer's and stays as it is.
+int ReadNumber(std::string_view key, int defaultValue) { return Engine::RemoteSettings::Current().GetInt(key, defaultValue); }
+float ReadNumber(std::string_view key, float defaultValue) {
     return Engine::RemoteSettings::Current().GetFloat(key, defaultValue);
+}
+
+template <class T>
+T ReadInRange(std::string_view key, const RemoteNumber<T>& range, T defaultValue) {
+    if (!Engine::RemoteSettings::Current().Has(key)) return defaultValue;
+    const T value = ReadNumber(key, defaultValue);
+    if (value >= range.min && value <= range.max) return value;
+    Engine::Log::Warning("Remote setting \"{}\" = {} is outside {} .. {}; {} is used", key, value, range.min, range.max,
+                         defaultValue);
+    return defaultValue;
+}
+
+}  // namespace
+
+std::string RemoteConfig::FormatKey(std::string_view pattern, std::string_view argument) {
+    std::string key(pattern);
+    if (const auto at = key.find("{0}"); at != std::string::npos) key.replace(at, 3, argument);
+    return key;
+}
+
+int RemoteConfig::RemoteConfigGetInt(const RemoteNumber<int>& key, int defaultValue) {
+    return ReadInRange(key.key, key, defaultValue);
+}
+int RemoteConfig::RemoteConfigGetInt(const RemoteNumber<int>& key, std::string_view argument, int defaultValue) {
+    return ReadInRange(FormatKey(key.key, argument), key, defaultValue);
+}
+float RemoteConfig::RemoteConfigGetFloat(const RemoteNumber<float>& key, float defaultValue) {
+    return ReadInRange(key.key, key, defaultValue);
+}
+float RemoteConfig::RemoteConfigGetFloat(const RemoteNumber<float>& key, std::string_view argument,
+                                         float defaultValue) {
+    return ReadInRange(FormatKey(key.key, argument), key, defaultValue);
 }
 bool RemoteConfig::RemoteConfigGetBool(std::string_view key, bool defaultValue) {
     return Engine::RemoteSettings::Current().GetBool(key, defaultValue);

@@ -12,6 +12,15 @@ class AnimationCurve;
 
 namespace PebblewickGames::Game::Core {
 
+// A remote number's key (which may hold {0}) with the values the game can play with; the keys
+// themselves are declared in remote_keys.h.
+template <class T>
+struct RemoteNumber {
+    std::string_view key;
+    T min;
+    T max;
+};
+
 class RemoteConfig {
 public:
     // The global switch (the ads manager's _isRemoteConfigEnabled); off: every read gives its default.
@@ -19,8 +28,14 @@ public:
     static void SetEnabled(bool enabled);
 
     static std::string RemoteConfigGet(std::string_view key, std::string_view defaultValue);
-    static int RemoteConfigGetInt(std::string_view key, int defaultValue);
-    static float RemoteConfigGetFloat(std::string_view key, float defaultValue);
+    // Numbers: a value outside the key's range is a warning and gives the default. The second forms
+    // replace {0} in the key with `argument` (a zone id or an area name).
+    static int RemoteConfigGetInt(const RemoteNumber<int>& key, int defaultValue);
+    static int RemoteConfigGetInt(const RemoteNumber<int>& key, std::string_view argument, int defaultValue);
+    static float RemoteConfigGetFloat(const RemoteNumber<float>& key, float defaultValue);
+    static float RemoteConfigGetFloat(const RemoteNumber<float>& key, std::string_view argument, float defaultValue);
+    // The key with {0} replaced.
+    static std::string FormatKey(std::string_view pattern, std::string_view argument);
     static bool RemoteConfigGetBool(std::string_view key, bool defaultValue);
 
     // A structured value (curve JSON, the "Upgrades" tables) read all or nothing: an empty or missing

@@ -16,7 +16,7 @@
 #include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
-#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_keys.h"
 #include "game/core/station/area.h"
 #include "game/core/station/customer_in_vehicle.h"
 #include "game/core/station/vehicle.h"
@@ -54,15 +54,15 @@ void StationManager::Awake() {
 
 void StationManager::ReadRemoteSettings() {
     _spawnCeoOnStarCountReached =
-        RemoteConfig::RemoteConfigGetInt("GameSetting_CeoSpawnOnStarCountReached", _spawnCeoOnStarCountReached);
-    _spawnOrderOfVIP = RemoteConfig::RemoteConfigGetInt("GameSetting_VehicleVIPSpawnOrder", _spawnOrderOfVIP);
-    _vipForEveryXPump = RemoteConfig::RemoteConfigGetInt("GameSetting_VehicleVIPSpawnForEveryXPump", _vipForEveryXPump);
+        RemoteConfig::RemoteConfigGetInt(RemoteKeys::CeoSpawnOnStarCountReached, _spawnCeoOnStarCountReached);
+    _spawnOrderOfVIP = RemoteConfig::RemoteConfigGetInt(RemoteKeys::VehicleVIPSpawnOrder, _spawnOrderOfVIP);
+    _vipForEveryXPump = RemoteConfig::RemoteConfigGetInt(RemoteKeys::VehicleVIPSpawnForEveryXPump, _vipForEveryXPump);
     _minPumpCountToSpawnVIP =
-        RemoteConfig::RemoteConfigGetInt("GameSetting_VehicleVIPSpawnAfterPumpCount", _minPumpCountToSpawnVIP);
+        RemoteConfig::RemoteConfigGetInt(RemoteKeys::VehicleVIPSpawnAfterPumpCount, _minPumpCountToSpawnVIP);
     _waitInflationTutorialToSpawnVIP = RemoteConfig::RemoteConfigGetBool(
         "GameSetting_VehicleVIPWaitInflationTutorialToSpawnVIP", _waitInflationTutorialToSpawnVIP);
     _startSpawningVIPsAfterInflationDelay = RemoteConfig::RemoteConfigGetFloat(
-        "GameSetting_VehicleVIPStartSpawningVIPAfterInflationTutorialDelay", _startSpawningVIPsAfterInflationDelay);
+        RemoteKeys::VehicleVIPSpawnDelayAfterInflationTutorial, _startSpawningVIPsAfterInflationDelay);
 }
 
 void StationManager::RestoreFirstTimeFlags() {

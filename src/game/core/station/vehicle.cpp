@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_keys.h"
 #include "game/core/ui/camera_focuser.h"
 
 namespace PebblewickGames::Game::Core {
@@ -71,14 +71,14 @@ void Vehicle::OnEnable() {
 void Vehicle::ReadRemoteSettings() {
     const bool sameStart = RemoteConfig::RemoteConfigGetBool("GameSetting_DoVehiclesHaveSameStartGasAmount", false);
     const bool sameCapacity = RemoteConfig::RemoteConfigGetBool("GameSetting_DoVehiclesHaveSameGasCapacity", false);
-    if (sameStart) StartFuel = RemoteConfig::RemoteConfigGetFloat("GameSetting_VehicleStartGasAmount", StartFuel);
-    if (sameCapacity) MaxFuel = RemoteConfig::RemoteConfigGetFloat("GameSetting_VehicleGasCapacity", MaxFuel);
+    if (sameStart) StartFuel = RemoteConfig::RemoteConfigGetFloat(RemoteKeys::VehicleStartGasAmount, StartFuel);
+    if (sameCapacity) MaxFuel = RemoteConfig::RemoteConfigGetFloat(RemoteKeys::VehicleGasCapacity, MaxFuel);
     if (IsVIP) {
         if (RemoteConfig::RemoteConfigGetBool("GameSetting_IsVehicleVIPGasCapacityDefined", false)) {
-            StartFuel = RemoteConfig::RemoteConfigGetFloat("GameSetting_VehicleVIPStartGasAmount", StartFuel);
-            MaxFuel = RemoteConfig::RemoteConfigGetFloat("GameSetting_VehicleVIPGasCapacity", MaxFuel);
+            StartFuel = RemoteConfig::RemoteConfigGetFloat(RemoteKeys::VehicleVIPStartGasAmount, StartFuel);
+            MaxFuel = RemoteConfig::RemoteConfigGetFloat(RemoteKeys::VehicleVIPGasCapacity, MaxFuel);
         }
-        StarRewardForVIP = RemoteConfig::RemoteConfigGetInt("GameSetting_VehicleVIPGasFillStarReward", StarRewardForVIP);
+        StarRewardForVIP = RemoteConfig::RemoteConfigGetInt(RemoteKeys::VehicleVIPGasFillStarReward, StarRewardForVIP);
     }
     if (MaxFuel <= 0) MaxFuel = 12;
     if (StartFuel <= 0) StartFuel = 0;

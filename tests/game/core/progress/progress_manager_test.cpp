@@ -71,7 +71,7 @@ TEST(ProgressManager, ANewGameTakesTheSwitchOfAHapticsManagerThatHasNotWokenYet)
     }
 }
 
-TEST(ProgressManager, RemoteStartingMoneyReplacesTheSceneValueAndANegativeOneGivesZero) {
+TEST(ProgressManager, RemoteStartingMoneyReplacesTheSceneValueAndANegativeOneGivesTheSceneValue) {
     struct Case {
         const char* remote;
         double gold;
@@ -79,7 +79,7 @@ TEST(ProgressManager, RemoteStartingMoneyReplacesTheSceneValueAndANegativeOneGiv
     };
     const Case cases[] = {
         {R"({"GameSetting_PlayerMoneyOnGameStart": 750})", 750, false},
-        {R"({"GameSetting_PlayerMoneyOnGameStart": -1})", 0, true},
+        {R"({"GameSetting_PlayerMoneyOnGameStart": -1})", 100, true},  // outside its range: the scene value
         {R"({"GameSetting_PlayerMoneyOnGameStart": "lots"})", 100, true},  // wrong type: the scene value
         {R"({})", 100, false},
     };

@@ -8,6 +8,7 @@
 #include "engine/services/remote_settings.h"
 #include "game/core/services/remote_config.h"
 #include "game/core/services/remote_config_json.h"
+#include "game/core/services/remote_keys.h"
 #include "library/utils/animation_curve.h"
 #include "support/log_capture.h"
 
@@ -37,14 +38,17 @@ struct RemoteConfigTest : ::testing::Test {
     Engine::Runtime rt;
 };
 
+constexpr RemoteNumber<int> kA{"A", 0, 100};
+constexpr RemoteNumber<float> kB{"B", 0, 10};
+
 TEST_F(RemoteConfigTest, ReadsGoThroughTheSwitch) {
     Remote(R"({"A": 4, "B": 1.5, "C": false, "D": "x"})");
-    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt("A", 0), 4);
-    EXPECT_EQ(RemoteConfig::RemoteConfigGetFloat("B", 0), 1.5f);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt(kA, 0), 4);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetFloat(kB, 0), 1.5f);
     EXPECT_FALSE(RemoteConfig::RemoteConfigGetBool("C", true));
     EXPECT_EQ(RemoteConfig::RemoteConfigGet("D", ""), "x");
     RemoteConfig::SetEnabled(false);
-    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt("A", 9), 9);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt(kA, 9), 9);
     EXPECT_EQ(RemoteConfig::RemoteConfigGet("D", "scene"), "scene");
 }
 
@@ -114,6 +118,56 @@ TEST_F(RemoteConfigTest, AnyParserCanBeAppliedAllOrNothing) {
     Remote(R"({"Curve_AnimationCurve": "3,4"})");
     EXPECT_TRUE(RemoteConfig::RemoteConfigApply<std::vector<float>>("Curve_AnimationCurve", curve, parse));
     EXPECT_EQ(curve, (std::vector<float>{3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+// Remote numbers outside the range declared with their key: a warning, and the reader's default.
+TEST_F(RemoteConfigTest, NumbersOutsideTheirKeysRangeGiveTheDefault) {
+    struct Case {
+        const char* remote;
+        float speed;  // GameSetting_PlayerRunSpeed read with the default 4
+        bool warns;
+    };
+    const Case cases[] = {
+        {R"({"GameSetting_PlayerRunSpeed": 6})", 6, false},
+        {R"({"GameSetting_PlayerRunSpeed": 0.5})", 0.5f, false},  // the ends belong to the range
+        {R"({"GameSetting_PlayerRunSpeed": 0})", 4, true},
+        {R"({"GameSetting_PlayerRunSpeed": -3})", 4, true},
+        {R"({"GameSetting_PlayerRunSpeed": 1e30})", 4, true},
+        {R"({"GameSetting_PlayerRunSpeed": 1e300})", 4, true},  // beyond a float: a wrong type
+        {R"({"GameSetting_PlayerRunSpeed": "-2"})", 4, true},   // text is read as a number, then checked
+        {R"({})", 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote);
+        Testing::LogCapture log;
+        Remote(c.remote);
+        EXPECT_EQ(RemoteConfig::RemoteConfigGetFloat(RemoteKeys::PlayerRunSpeed, 4), c.speed);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning) > 0, c.warns) << log.Dump();
+        if (c.warns) EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "GameSetting_PlayerRunSpeed")) << log.Dump();
+    }
+}
+
+TEST_F(RemoteConfigTest, KeysWithAPlaceholderAreCheckedUnderTheirFormattedName) {
+    Remote(R"({"Pumps_MaxMoneySplitCount": 0, "Wash_MaxMoneySplitCount": 6, "BuyableZone_BuyCost_Id_7": -5})");
+    Testing::LogCapture log;
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt(RemoteKeys::AreaMaxMoneySplitCount, "Pumps", 4), 4);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Pumps_MaxMoneySplitCount")) << log.Dump();
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt(RemoteKeys::AreaMaxMoneySplitCount, "Wash", 4), 6);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt(RemoteKeys::BuyableBuyCost, "7", 250), 250);
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetInt(RemoteKeys::BuyableBuyCost, "8", 250), 250);  // absent
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2) << log.Dump();
+}
+
+// The scene value is the designer's: only what the remote sends is checked.
+TEST_F(RemoteConfigTest, AnAbsentKeyGivesTheSceneValueEvenOutsideTheRange) {
+    Remote("{}");
+    Testing::LogCapture log;
+    EXPECT_EQ(RemoteConfig::RemoteConfigGetFloat(RemoteKeys::PlayerRunSpeed, 100), 100);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Dump();
 }
 
 }  // namespace
