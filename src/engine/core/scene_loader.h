@@ -44,6 +44,20 @@ public:
     std::vector<GameObject*> Build(const nlohmann::ordered_json& doc, Scene* scene, Transform* parent);
 
 private:
+    struct BuildState;
+
+    // The steps of Build, in order: each entry, then parents, then fields, then overrides.
+    void BuildEntry(const nlohmann::ordered_json& e, size_t index, Scene* scene, BuildState& state);
+    GameObject* CreateEntryObject(const nlohmann::ordered_json& e, Scene* scene, std::string& label);
+    void ReadEntryMembers(const nlohmann::ordered_json& e, GameObject& obj, const std::string& label, BuildState& state);
+    void ReadComponents(const nlohmann::ordered_json& e, GameObject& obj, const std::string& label, BuildState& state);
+    void CollectOverrides(const nlohmann::ordered_json& e, GameObject& obj, const std::string& label, BuildState& state);
+    std::vector<GameObject*> AttachParents(BuildState& state, Transform* parent);
+    void ApplyFields(BuildState& state);
+    void ApplyOverrides(BuildState& state);
+    GameObject* ResolveReference(const nlohmann::ordered_json& value, const BuildState& state, std::string& why);
+    void Error(const std::string& object, const std::string& field, const std::string& reason);
+
     Runtime& _runtime;
     std::string _file;
     std::vector<LoadError>& _errors;
