@@ -22,6 +22,8 @@ public:
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
+    // Destroy() was called on it (or its object); it goes at the end of the frame.
+    bool IsDestroyPending() const { return _destroyPending; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name) : _name(std::move(name)) {}
+GameObject::GameObject(std::string name) : _name(std::move(name)) { MarkComponentsChanged(); }
 
 GameObject::~GameObject() {
     MarkDead();
@@ -57,6 +57,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->_gameObject = this;
     Component* raw = c.get();
     _components.push_back(std::move(c));
+    MarkComponentsChanged();
     if (_constructed && activeInHierarchy() && Runtime::HasCurrent()) {
         if (auto* b = dynamic_cast<Behaviour*>(raw)) {
             Runtime& rt = Runtime::Current();
@@ -68,6 +69,11 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
         }
     }
     return raw;
+}
+
+void GameObject::MarkComponentsChanged() {
+    static unsigned long long lastStamp = 0;
+    _componentsStamp = ++lastStamp;
 }
 
 void GameObject::CollectBehaviours(std::vector<Behaviour*>& out, bool includeInactive) {

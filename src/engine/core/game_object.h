@@ -53,6 +53,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Changes whenever a component is added or removed; never the same value on two objects, so a
+    // cache of what an object holds can tell it is stale.
+    unsigned long long componentsStamp() const { return _componentsStamp; }
 
     // Searches the loaded scenes (active objects only): by name, by "Parent/Child" path (Parent anywhere
     // in the hierarchy), or by "/Root/Child" path (Root a scene root).
@@ -73,6 +76,7 @@ private:
     friend class SceneLoader;
     explicit GameObject(std::string name);
     void CollectBehaviours(std::vector<Behaviour*>& out, bool includeInactive);
+    void MarkComponentsChanged();
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -83,6 +87,7 @@ private:
     Scene* _scene = nullptr;   // for roots; children take their root's scene
     Transform _transform{*this};
     std::vector<std::unique_ptr<Component>> _components;
+    unsigned long long _componentsStamp = 0;
 };
 
 // ---- templates ----

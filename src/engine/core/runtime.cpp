@@ -472,10 +472,12 @@ void Runtime::DestroyComponentNow(Component& c) {
         if (!ref) return;
         RemoveFromHookLists(*b);
     }
-    auto& list = c._gameObject->_components;
+    GameObject& owner = *c._gameObject;
+    auto& list = owner._components;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {
-            list.erase(it);
+            list.erase(it);  // deletes c
+            owner.MarkComponentsChanged();
             break;
         }
     }

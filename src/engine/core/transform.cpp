@@ -162,6 +162,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
     MarkDirty();
+    MarkLineageChanged();
     _gameObject->OnParentChanged(wasActive);
 }
 
@@ -231,6 +232,11 @@ void Transform::MarkDirty() {
     ++_version;
     _worldDirty = true;
     for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::MarkLineageChanged() {
+    ++_lineage;
+    for (Transform* c : _children) c->MarkLineageChanged();
 }
 
 }  // namespace Engine

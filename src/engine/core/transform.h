@@ -78,11 +78,14 @@ public:
     // Bumped on every change of this transform or an ancestor: lets systems (physics, UI) skip
     // objects that did not move.
     unsigned long long version() const;
+    // Bumped when this transform or an ancestor changes parent: what hangs above it may differ.
+    unsigned long long lineage() const { return _lineage; }
 
 private:
     friend class GameObject;
     friend class Runtime;
     void MarkDirty();
+    void MarkLineageChanged();
     void DetachFromParent();
 
     GameObject* _gameObject;
@@ -94,6 +97,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldDirty = true;
     unsigned long long _version = 1;
+    unsigned long long _lineage = 1;
 };
 
 // Quaternion helpers in the same convention.

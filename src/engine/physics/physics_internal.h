@@ -10,11 +10,16 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/physics_world.h"
 
 namespace Engine {
 
 class Behaviour;
+
+// The behaviours that hear a collider's contacts, resolved once and shared: a delivery holds the
+// list it started with even when a listener changes the object's components meanwhile.
+using ContactTargets = std::shared_ptr<const std::vector<Ref<Behaviour>>>;
 
 // userIndex of Bullet objects: what the userPointer is.
 enum : int { kProxyTag = 1, kBodyTag = 2 };
@@ -43,6 +48,11 @@ struct ColliderProxy {
     bool dynamicPart = false;   // the body is dynamic: its btRigidBody does the solving
     bool moved = true;          // since the last step
     bool quiet = false;         // its scene is unloading: no more callbacks for it
+    unsigned long long lineage = 0;  // the transform's lineage the attachment was resolved for
+    // Contact receivers and what they were resolved from (the components of both objects, the body).
+    ContactTargets targets;
+    unsigned long long targetsObjectStamp = 0, targetsBodyStamp = 0;
+    Rigidbody* targetsBody = nullptr;
 };
 
 struct BodyRecord {
@@ -67,6 +77,20 @@ struct PairState {
     bool entered;
 };
 
+// A contact change found this step, delivered once every pair has been compared. Its contact points
+// (as side a sees them) are a range of the step's contact store.
+struct ContactEvent {
+    enum Kind { Enter, Stay, Exit } kind;
+    bool trigger;
+    Ref<Collider> a, b;
+    unsigned long long serialA, serialB;
+    unsigned long long ida, idb;
+    Rigidbody* bodyA;
+    Rigidbody* bodyB;
+    glm::vec3 relativeVelocity;  // a's minus b's
+    size_t firstContact, contactCount;
+};
+
 struct PhysicsWorld::Impl {
     Impl(PhysicsWorld& owner);
     ~Impl();
@@ -85,6 +109,14 @@ struct PhysicsWorld::Impl {
     unsigned long long nextSerial = 1;
     bool attachDirty = false;
 
+    // The step's working sets, kept so that a step allocates nothing once they have grown.
+    std::vector<PairState> touching, nextPairs;
+    std::vector<btPersistentManifold*> manifolds;
+    std::vector<size_t> touchingOrder;
+    std::vector<ContactEvent> events;
+    std::vector<ContactPoint> contactStore;
+    Collision collisionForA, collisionForB;
+
     void AddToWorld(ColliderProxy& p);
     void RemoveFromWorld(ColliderProxy& p);
     void ApplyFlags(ColliderProxy& p);
@@ -94,14 +126,23 @@ struct PhysicsWorld::Impl {
     void RebuildBody(BodyRecord& r);
     void SyncAll();
     void Step(float dt);
-    void CollectPairs(std::vector<PairState>& out, std::vector<btPersistentManifold*>& manifolds);
+    // The steps of Step, in order.
+    void MoveKinematicBodies(float dt);
+    void WakeMovedProxies();
+    void WriteBackBodies();
+    void CollectPairs();
+    void CompareWithLastStep();
+    void AddEvent(ContactEvent::Kind kind, const PairState& pair, btPersistentManifold* manifold);
+    void DeliverEvents();
+
     void SendExit(const PairState& pair);
+    ContactTargets TargetsOf(Collider& c);
     bool LayersTouch(int a, int b) const { return (owner.LayerCollisionMask(a) >> b) & 1u; }
     glm::vec3 VelocityOf(const ColliderProxy& p) const;
 };
 
 // Behaviours that hear about a collider's contacts: on its object and on its body's object.
-void CollectContactTargets(Collider& c, std::vector<Ref<Behaviour>>& out);
+void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<Ref<Behaviour>>& out);
 bool ShouldHear(const GameObject& obj);
 
 }  // namespace Engine

@@ -75,46 +75,37 @@ bool PairLess(const PairState& x, const PairState& y) {
     return x.trigger < y.trigger;
 }
 
-struct PendingEvent {
-    enum Kind { Enter, Stay, Exit } kind;
-    bool trigger;
-    Ref<Collider> a, b;
-    unsigned long long serialA, serialB;
-    unsigned long long ida, idb;
-    Collision forA, forB;
-};
-
 bool StillRegistered(const Ref<Collider>& c, unsigned long long serial) {
     return c && c->proxy() && c->proxy()->serial == serial;
 }
 
 // A listener may destroy either side at once (DestroyImmediate): both are checked before each call.
-void Deliver(const std::vector<Ref<Behaviour>>& targets, bool trigger, int kind, const Ref<Collider>& otherRef,
+// A behaviour (or object) being destroyed hears nothing more, its exits included.
+void Deliver(const ContactTargets& targets, bool trigger, ContactEvent::Kind kind, const Ref<Collider>& otherRef,
              const Collision& collision) {
-    for (const auto& ref : targets) {
+    for (const auto& ref : *targets) {
         Behaviour* b = ref.Get();
-        if (!b || !otherRef || !ShouldHear(b->gameObject())) continue;
+        if (!b || !otherRef || b->IsDestroyPending() || !ShouldHear(b->gameObject())) continue;
         Collider& other = *otherRef;
         if (trigger) {
-            if (kind == PendingEvent::Enter) b->OnTriggerEnter(other);
-            else if (kind == PendingEvent::Stay) b->OnTriggerStay(other);
+            if (kind == ContactEvent::Enter) b->OnTriggerEnter(other);
+            else if (kind == ContactEvent::Stay) b->OnTriggerStay(other);
             else b->OnTriggerExit(other);
         } else {
-            if (kind == PendingEvent::Enter) b->OnCollisionEnter(collision);
-            else if (kind == PendingEvent::Stay) b->OnCollisionStay(collision);
+            if (kind == ContactEvent::Enter) b->OnCollisionEnter(collision);
+            else if (kind == ContactEvent::Stay) b->OnCollisionStay(collision);
             else b->OnCollisionExit(collision);
         }
     }
 }
 
-Collision MakeCollision(ColliderProxy& self, ColliderProxy& other, glm::vec3 relativeVelocity) {
-    Collision c;
-    c.collider = other.collider;
-    c.rigidbody = other.body;
-    c.gameObject = &other.collider->gameObject();
+// What `self` is told about touching `other`; the contact points are filled in by the caller.
+void FillCollision(Collision& c, Collider* other, Rigidbody* otherBody, const glm::vec3& relativeVelocity) {
+    c.collider = other;
+    c.rigidbody = otherBody;
+    c.gameObject = &other->gameObject();
     c.relativeVelocity = relativeVelocity;
-    (void)self;
-    return c;
+    c.contacts.clear();
 }
 
 }  // namespace
@@ -127,11 +118,36 @@ bool ShouldHear(const GameObject& obj) {
     return true;
 }
 
-void CollectContactTargets(Collider& c, std::vector<Ref<Behaviour>>& out) {
-    for (Behaviour* b : c.gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject()) {
-        for (Behaviour* b : rb->gameObject().GetComponents<Behaviour>()) out.emplace_back(b);
+void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<Ref<Behaviour>>& out) {
+    // Pending destruction is checked at delivery: the list outlives this frame.
+    auto collect = [&](const GameObject& obj) {
+        for (const auto& component : obj.components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) out.emplace_back(b);
+        }
+    };
+    collect(c.gameObject());
+    if (body && &body->gameObject() != &c.gameObject()) collect(body->gameObject());
+}
+
+ContactTargets PhysicsWorld::Impl::TargetsOf(Collider& c) {
+    ColliderProxy* p = c.proxy();
+    if (!p) {  // left the world during this delivery: resolved afresh, once
+        auto fresh = std::make_shared<std::vector<Ref<Behaviour>>>();
+        CollectContactTargets(c, c.attachedRigidbody(), *fresh);
+        return fresh;
     }
+    const unsigned long long objectStamp = c.gameObject().componentsStamp();
+    const unsigned long long bodyStamp = p->body ? p->body->gameObject().componentsStamp() : 0;
+    if (!p->targets || p->targetsObjectStamp != objectStamp || p->targetsBodyStamp != bodyStamp ||
+        p->targetsBody != p->body) {
+        auto resolved = std::make_shared<std::vector<Ref<Behaviour>>>();
+        CollectContactTargets(c, p->body, *resolved);
+        p->targets = std::move(resolved);
+        p->targetsObjectStamp = objectStamp;
+        p->targetsBodyStamp = bodyStamp;
+        p->targetsBody = p->body;
+    }
+    return p->targets;
 }
 
 // ---- Impl ----
@@ -217,6 +233,7 @@ void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::ResolveAttachment(ColliderProxy& p) {
+    p.lineage = p.collider->transform().lineage();
     Rigidbody* body = nullptr;
     if (!p.isController) {
         for (const Transform* t = &p.collider->transform(); t && !body; t = t->parent()) {
@@ -314,7 +331,8 @@ void PhysicsWorld::Impl::SyncAll() {
         const unsigned long long v = t.version();
         if (v != p.version) {
             p.version = v;
-            ResolveAttachment(p);
+            // Only a new parent somewhere above can change the body it moves with.
+            if (t.lineage() != p.lineage) ResolveAttachment(p);
             const glm::vec3 scale = t.lossyScale();
             if (scale != p.scale) {
                 p.scale = scale;
@@ -361,7 +379,9 @@ glm::vec3 PhysicsWorld::Impl::VelocityOf(const ColliderProxy& p) const {
     return glm::vec3(0.0f);
 }
 
-void PhysicsWorld::Impl::CollectPairs(std::vector<PairState>& out, std::vector<btPersistentManifold*>& manifolds) {
+void PhysicsWorld::Impl::CollectPairs() {
+    touching.clear();
+    manifolds.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -379,9 +399,13 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<PairState>& out, std::vector<b
             if (!overlapping) continue;
         }
         if (a->id > b->id) std::swap(a, b);
-        out.push_back({a, b, a->id, b->id, trigger, false});
+        touching.push_back({a, b, a->id, b->id, trigger, false});
         manifolds.push_back(m);
     }
+    touchingOrder.resize(touching.size());
+    for (size_t i = 0; i < touchingOrder.size(); ++i) touchingOrder[i] = i;
+    std::sort(touchingOrder.begin(), touchingOrder.end(),
+              [&](size_t x, size_t y) { return PairLess(touching[x], touching[y]); });
 }
 
 void PhysicsWorld::Impl::SendExit(const PairState& pair) {
@@ -389,18 +413,19 @@ void PhysicsWorld::Impl::SendExit(const PairState& pair) {
     Collider* ca = pair.a->collider;
     Collider* cb = pair.b->collider;
     const glm::vec3 rel = VelocityOf(*pair.a) - VelocityOf(*pair.b);
-    Collision forA = MakeCollision(*pair.a, *pair.b, rel);
-    Collision forB = MakeCollision(*pair.b, *pair.a, -rel);
-    std::vector<Ref<Behaviour>> ta, tb;
-    if (!pair.a->quiet) CollectContactTargets(*ca, ta);
-    if (!pair.b->quiet) CollectContactTargets(*cb, tb);
+    // Exits carry no contact points, so these build nothing on the heap.
+    Collision forA, forB;
+    FillCollision(forA, cb, pair.b->body, rel);
+    FillCollision(forB, ca, pair.a->body, -rel);
+    ContactTargets ta = pair.a->quiet ? nullptr : TargetsOf(*ca);
+    ContactTargets tb = pair.b->quiet ? nullptr : TargetsOf(*cb);
     Ref<Collider> ra(ca), rb(cb);
-    Deliver(ta, pair.trigger, PendingEvent::Exit, rb, forA);
-    Deliver(tb, pair.trigger, PendingEvent::Exit, ra, forB);
+    if (ta) Deliver(ta, pair.trigger, ContactEvent::Exit, rb, forA);
+    if (tb) Deliver(tb, pair.trigger, ContactEvent::Exit, ra, forB);
 }
 
-void PhysicsWorld::Impl::Step(float dt) {
-    // Kinematic bodies go where MovePosition sent them; their velocity follows from the move.
+// Kinematic bodies go where MovePosition sent them; their velocity follows from the move.
+void PhysicsWorld::Impl::MoveKinematicBodies(float dt) {
     for (auto& r : bodies) {
         Rigidbody& rb = *r->rb;
         if (rb.isKinematic()) {
@@ -419,15 +444,17 @@ void PhysicsWorld::Impl::Step(float dt) {
             r->preStepVelocity = ToGlm(r->body->getLinearVelocity());
         }
     }
-    SyncAll();
+}
 
-    // A pair where neither side moved is not re-tested (its manifold keeps the last answer).
+// A pair where neither side moved is not re-tested (its manifold keeps the last answer).
+void PhysicsWorld::Impl::WakeMovedProxies() {
     for (auto& p : proxies) {
         p->object.forceActivationState(p->moved ? ACTIVE_TAG : ISLAND_SLEEPING);
         p->moved = false;
     }
-    world->stepSimulation(dt, 0);
+}
 
+void PhysicsWorld::Impl::WriteBackBodies() {
     for (auto& r : bodies) {
         if (!r->body || !r->body->isActive()) continue;
         const btTransform& xf = r->body->getWorldTransform();
@@ -435,71 +462,70 @@ void PhysicsWorld::Impl::Step(float dt) {
         t.SetPositionAndRotation(ToGlm(xf.getOrigin()), ToGlm(xf.getRotation()));
         r->writtenVersion = t.version();
     }
+}
 
-    // Contacts now against contacts last step.
-    std::vector<PairState> now;
-    std::vector<btPersistentManifold*> manifolds;
-    CollectPairs(now, manifolds);
-    std::vector<size_t> order(now.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return PairLess(now[x], now[y]); });
-
-    std::vector<PendingEvent> events;
-    std::vector<PairState> next;
-    next.reserve(now.size());
-    auto makeEvent = [&](PendingEvent::Kind kind, const PairState& s, btPersistentManifold* m) {
-        PendingEvent e{kind, s.trigger, s.a->collider, s.b->collider, s.a->serial, s.b->serial, s.ida, s.idb, {}, {}};
-        if (!s.trigger) {
-            const glm::vec3 rel = VelocityOf(*s.a) - VelocityOf(*s.b);
-            e.forA = MakeCollision(*s.a, *s.b, rel);
-            e.forB = MakeCollision(*s.b, *s.a, -rel);
-            if (m) {
-                const bool aIsBody0 = m->getBody0() == &s.a->object;
-                for (int k = 0; k < m->getNumContacts(); ++k) {
-                    const btManifoldPoint& cp = m->getContactPoint(k);
-                    const glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-                    glm::vec3 normalToA = ToGlm(cp.m_normalWorldOnB);  // from body1 towards body0
-                    if (!aIsBody0) normalToA = -normalToA;
-                    e.forA.contacts.push_back({point, normalToA, cp.getDistance(), s.a->collider, s.b->collider});
-                    e.forB.contacts.push_back({point, -normalToA, cp.getDistance(), s.b->collider, s.a->collider});
-                }
+void PhysicsWorld::Impl::AddEvent(ContactEvent::Kind kind, const PairState& s, btPersistentManifold* m) {
+    ContactEvent e{kind,         s.trigger, s.a->collider, s.b->collider, s.a->serial, s.b->serial, s.ida, s.idb,
+                   s.a->body,    s.b->body, glm::vec3(0.0f), contactStore.size(), 0};
+    if (!s.trigger) {
+        e.relativeVelocity = VelocityOf(*s.a) - VelocityOf(*s.b);
+        if (m) {
+            const bool aIsBody0 = m->getBody0() == &s.a->object;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& cp = m->getContactPoint(k);
+                const glm::vec3 point = ToGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+                glm::vec3 normalToA = ToGlm(cp.m_normalWorldOnB);  // from body1 towards body0
+                if (!aIsBody0) normalToA = -normalToA;
+                contactStore.push_back({point, normalToA, cp.getDistance(), s.a->collider, s.b->collider});
             }
+            e.contactCount = contactStore.size() - e.firstContact;
         }
-        events.push_back(std::move(e));
-    };
+    }
+    events.push_back(std::move(e));
+}
+
+// Contacts now against contacts last step: the pairs that began, lasted and ended.
+void PhysicsWorld::Impl::CompareWithLastStep() {
+    events.clear();
+    contactStore.clear();
+    nextPairs.clear();
     size_t i = 0, j = 0;
-    while (i < order.size() || j < pairs.size()) {
-        const PairState* cur = i < order.size() ? &now[order[i]] : nullptr;
+    while (i < touchingOrder.size() || j < pairs.size()) {
+        const PairState* cur = i < touchingOrder.size() ? &touching[touchingOrder[i]] : nullptr;
         const PairState* old = j < pairs.size() ? &pairs[j] : nullptr;
         if (cur && old && !PairLess(*cur, *old) && !PairLess(*old, *cur)) {
             PairState s = *cur;
             s.entered = old->entered;
-            next.push_back(s);
-            makeEvent(s.entered ? PendingEvent::Stay : PendingEvent::Enter, s, manifolds[order[i]]);
+            nextPairs.push_back(s);
+            AddEvent(s.entered ? ContactEvent::Stay : ContactEvent::Enter, s, manifolds[touchingOrder[i]]);
             ++i;
             ++j;
         } else if (cur && (!old || PairLess(*cur, *old))) {
-            next.push_back(*cur);
-            makeEvent(PendingEvent::Enter, *cur, manifolds[order[i]]);
+            nextPairs.push_back(*cur);
+            AddEvent(ContactEvent::Enter, *cur, manifolds[touchingOrder[i]]);
             ++i;
         } else {
-            if (old->entered) makeEvent(PendingEvent::Exit, *old, nullptr);
+            if (old->entered) AddEvent(ContactEvent::Exit, *old, nullptr);
             ++j;
         }
     }
     // Duplicate manifolds of one pair (rare) collapse into one.
-    next.erase(std::unique(next.begin(), next.end(),
-                           [](const PairState& x, const PairState& y) { return !PairLess(x, y) && !PairLess(y, x); }),
-               next.end());
-    pairs = std::move(next);
+    nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end(),
+                                [](const PairState& x, const PairState& y) { return !PairLess(x, y) && !PairLess(y, x); }),
+                    nextPairs.end());
+    std::swap(pairs, nextPairs);
+}
 
-    for (PendingEvent& e : events) {
-        if (e.kind != PendingEvent::Exit) {
+void PhysicsWorld::Impl::DeliverEvents() {
+    // Listeners may add events' colliders and pairs, never events: a step is not re-entered.
+    for (size_t index = 0; index < events.size(); ++index) {
+        const ContactEvent& e = events[index];
+        if (e.kind != ContactEvent::Exit) {
             if (!StillRegistered(e.a, e.serialA) || !StillRegistered(e.b, e.serialB)) continue;
             PairState key{nullptr, nullptr, e.ida, e.idb, e.trigger, false};
             auto it = std::lower_bound(pairs.begin(), pairs.end(), key, PairLess);
             if (it == pairs.end() || it->ida != e.ida || it->idb != e.idb || it->trigger != e.trigger) continue;
-            if (e.kind == PendingEvent::Enter) {
+            if (e.kind == ContactEvent::Enter) {
                 if (it->entered) continue;
                 it->entered = true;
             } else if (!it->entered) {
@@ -508,12 +534,33 @@ void PhysicsWorld::Impl::Step(float dt) {
         } else if (!e.a || !e.b) {
             continue;
         }
-        std::vector<Ref<Behaviour>> ta, tb;
-        CollectContactTargets(*e.a, ta);
-        CollectContactTargets(*e.b, tb);
-        Deliver(ta, e.trigger, e.kind, e.b, e.forA);
-        Deliver(tb, e.trigger, e.kind, e.a, e.forB);
+        const ContactTargets ta = TargetsOf(*e.a);
+        const ContactTargets tb = TargetsOf(*e.b);
+        Collision& forA = collisionForA;
+        Collision& forB = collisionForB;
+        if (!e.trigger) {
+            FillCollision(forA, e.b.Get(), e.bodyB, e.relativeVelocity);
+            FillCollision(forB, e.a.Get(), e.bodyA, -e.relativeVelocity);
+            for (size_t k = 0; k < e.contactCount; ++k) {
+                const ContactPoint& cp = contactStore[e.firstContact + k];
+                forA.contacts.push_back(cp);
+                forB.contacts.push_back({cp.point, -cp.normal, cp.separation, cp.otherCollider, cp.thisCollider});
+            }
+        }
+        Deliver(ta, e.trigger, e.kind, e.b, forA);
+        Deliver(tb, e.trigger, e.kind, e.a, forB);
     }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    MoveKinematicBodies(dt);
+    SyncAll();
+    WakeMovedProxies();
+    world->stepSimulation(dt, 0);
+    WriteBackBodies();
+    CollectPairs();
+    CompareWithLastStep();
+    DeliverEvents();
 }
 
 // ---- PhysicsWorld ----

@@ -171,6 +171,40 @@ TEST(ContactEvents, ChildColliderOfABodyReportsToTheBodyObjectToo) {
     EXPECT_EQ(w.log.Lines("Zone"), (std::vector<std::string>{"TriggerEnter:Sensor"}));
 }
 
+// Receivers are resolved once per collider, and again whenever what they come from changes: the
+// components of the collider's object or of its body's object, or the body it hangs under.
+TEST(ContactEvents, ReceiversFollowAddedRemovedComponentsAndANewParent) {
+    World w;
+    w.Box<BoxCollider>("Zone", {0, 0, 0}, {2, 2, 2}, true, false);
+    GameObject* crate = w.Object("Crate", {0, 0, 0}, false);
+    crate->AddComponent<CapsuleCollider>();
+    w.Steps(2);
+    auto* zone = GameObject::Find("Zone");
+    auto* late = zone->AddComponent<Listener>();
+    late->log = &w.log;
+    w.Steps(1);
+    EXPECT_EQ(w.log.Lines("Zone"), std::vector<std::string>{"TriggerStay:Crate"}) << "a listener added inside hears";
+
+    w.log.entries.clear();
+    Engine::Destroy(late);
+    w.Steps(1);  // gone at the end of this frame; a destroyed listener hears nothing meanwhile
+    w.Steps(1);
+    EXPECT_EQ(w.log.Lines("Zone"), std::vector<std::string>{});
+
+    // Put under a carrier with a body: the carrier's object hears from then on; taken off, no more.
+    GameObject* carrier = w.Object("Carrier", {0, 0, 0});
+    carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    w.Steps(1);
+    w.log.entries.clear();
+    crate->transform().SetParent(&carrier->transform());
+    w.Steps(1);
+    EXPECT_EQ(w.log.Count("Carrier", "TriggerStay"), 1);
+    crate->transform().SetParent(nullptr);
+    w.log.entries.clear();
+    w.Steps(2);
+    EXPECT_EQ(w.log.Count("Carrier", "TriggerStay"), 0);
+}
+
 TEST(ContactEvents, LayerMatrixKeepsIgnoredLayersApart) {
     World w;
     Engine::PhysicsWorld::Get().IgnoreLayerCollision(8, 9, true);
