@@ -174,8 +174,14 @@ void InputSystem::UpdateKeyboardFinger() {
     if (_keys[static_cast<int>(InputKey::Right)]) dir.x += 1;
     if (_keys[static_cast<int>(InputKey::Left)]) dir.x -= 1;
     const glm::vec2 screen = screenSize();
-    const glm::vec2 origin = keyboardOrigin * screen;
-    const float radius = keyboardRadius * std::min(screen.x, screen.y);
+    const float radius = keyboardReach > 0 ? keyboardReach : keyboardRadius * std::min(screen.x, screen.y);
+    // The whole lean stays on the screen (a low origin on a wide window would push it off the
+    // bottom edge), as long as the screen is big enough for it.
+    glm::vec2 origin = keyboardOrigin * screen;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float margin = radius + 1.0f;
+        if (screen[axis] > 2.0f * margin) origin[axis] = std::clamp(origin[axis], margin, screen[axis] - margin);
+    }
     const bool active = dir != glm::vec2(0.0f);
     if (active && !_keyboardFingerDown) {
         // Land at the origin first: a joystick shown under the finger needs a frame to appear

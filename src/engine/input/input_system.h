@@ -32,7 +32,7 @@ public:
     void MouseButton(bool down, glm::vec2 position);
     void MouseMove(glm::vec2 position);
     // The keyboard joystick: while a direction key is held a finger rests at the joystick origin
-    // for one frame, then moves towards the held directions.
+    // for one frame, then leans towards the held directions (diagonals as far as straight pushes).
     void Key(InputKey key, bool down);
     // A fresh finger key for scripted presses (taps by name, the bot), apart from small keys.
     std::int64_t NextScriptKey() { return ++_scriptKey; }
@@ -54,6 +54,9 @@ public:
     // Keyboard joystick placement, as fractions of the screen (origin) and of its shorter side.
     glm::vec2 keyboardOrigin{0.5f, 0.22f};
     float keyboardRadius = 0.2f;
+    // Pixels the keys lean the finger. The steering joystick puts its full push here, so the keys
+    // push it all the way at every window size; 0 leans by keyboardRadius instead.
+    float keyboardReach = 0;
 
 private:
     enum class Kind { Down, Move, Up, Lift, Cancel };

@@ -5,6 +5,8 @@
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/method_visitor.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "library/control/touch_ui_controller.h"
@@ -44,7 +46,21 @@ void PWTouchFollowingJoystick::OnEnable() {
     Utils::EventRegister::EventStartListening<TouchEvent>(this);
 }
 
-void PWTouchFollowingJoystick::OnDisable() { Utils::EventRegister::EventStopListening<TouchEvent>(this); }
+void PWTouchFollowingJoystick::OnDisable() {
+    Utils::EventRegister::EventStopListening<TouchEvent>(this);
+    // Without a joystick the keys lean by their own radius again (and a runtime shutting down
+    // is not asked to make an input system).
+    if (Engine::Runtime::HasCurrent()) {
+        if (auto* input = Engine::Runtime::Current().GetSystem<Engine::InputSystem>()) input->keyboardReach = 0;
+    }
+}
+
+void PWTouchFollowingJoystick::PublishKeyboardReach() const {
+    // The keys lean their finger by the full push, in screen pixels: this joystick's range on a
+    // screen canvas. A world canvas has no fixed pixel range, so the keys keep their own there.
+    const bool pixels = !_canvas || _canvas->renderMode != Engine::RenderMode::WorldSpace;
+    Engine::InputSystem::Current().keyboardReach = pixels ? Range() : 0.0f;
+}
 
 void PWTouchFollowingJoystick::SetBaseOpacity(float alpha) {
     if (Engine::CanvasGroup* g = _parentCanvasGroup.Get()) g->alpha = alpha;
@@ -85,6 +101,7 @@ void PWTouchFollowingJoystick::Hide() {
 
 void PWTouchFollowingJoystick::Update() {
     if (!_isEnabled || !_initialized) return;
+    PublishKeyboardReach();
     TouchUIController* surface = TouchUIController::Instance();
     if (!surface || !surface->IsTouching()) return;
     SetKnobOpacity(PressedOpacity);

@@ -5,6 +5,9 @@
 //
 // The component sits on the knob; the knob's parent is the base (the ring), which carries a
 // canvas group used to show and hide the joystick.
+//
+// The keyboard steers it through the same finger path: the joystick tells the input system how
+// far a full push is, and the keys lean their finger exactly that far.
 #include "engine/core/object.h"
 #include "library/control/pw_touch_joystick.h"
 #include "library/utils/control_events.h"
@@ -37,6 +40,7 @@ private:
     void Hide();
     void SetBaseOpacity(float alpha);
     glm::vec2 TouchTarget() const;
+    void PublishKeyboardReach() const;
 
     float _targetAlpha = 0.4f;
     Engine::Ref<Engine::RectTransform> _maxRangeObject;

@@ -123,6 +123,33 @@ TEST(InputSystem, KeyboardJoystickLandsAtTheOriginThenLeans) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+// The steering joystick sets the reach: the keys lean exactly that far, and the origin moves up
+// from the bottom edge of a wide window so the lean stays on it.
+TEST(InputSystem, KeyboardLeansByTheReachAndStaysOnTheScreen) {
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 origin;
+    };
+    const Case cases[] = {
+        {{540, 960}, {270, 211.2f}},  // (0.5, 0.22) of the screen
+        {{960, 540}, {480, 151}},     // 0.22 of the height would be 118.8: raised to the reach and a pixel
+    };
+    for (const Case& c : cases) {
+        Engine::Runtime rt;
+        auto& input = InputSystem::Current();
+        input.SetScreenSize(c.screen);
+        input.keyboardReach = 150;
+        input.Key(Engine::InputKey::Down, true);
+        rt.Step(kDt);
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_NEAR(input.touches()[0].position.x, c.origin.x, 1e-3f) << c.screen.x;
+        EXPECT_NEAR(input.touches()[0].position.y, c.origin.y, 1e-3f) << c.screen.x;
+        rt.Step(kDt);
+        EXPECT_NEAR(input.touches()[0].position.y, c.origin.y - 150, 1e-3f) << c.screen.x;
+        EXPECT_GE(input.touches()[0].position.y, 0.0f) << c.screen.x;
+    }
+}
+
 TEST(InputSystem, CancelAllLiftsEveryFinger) {
     Engine::Runtime rt;
     auto& input = InputSystem::Current();

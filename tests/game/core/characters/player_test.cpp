@@ -1,8 +1,11 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "library/control/pw_touch_following_joystick.h"
 #include "engine/core/time.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "library/utils/event_manager.h"
@@ -53,6 +56,67 @@ TEST(Player, WalksAwayFromTheCameraAtItsSpeedTimesDeflection) {
         EXPECT_NEAR(end.x, start.x, 0.05f) << c.name;            // not sideways
         EXPECT_EQ(w.player->Status().CurrentState(), CharacterStatus::Running) << c.name;
         Engine::Time::SetTimeScale(1);
+    }
+}
+
+// The keys push the scene's joystick all the way, diagonals normalised, whatever the window.
+TEST(Player, KeyboardGivesAFullJoystickPushAtEveryWindowSize) {
+    using Engine::InputKey;
+    struct Case {
+        const char* name;
+        std::vector<InputKey> keys;
+        glm::vec2 value;  // (0, 0): the keys cancel out and no finger lands
+    };
+    const float d = 0.70710678f;
+    const Case cases[] = {
+        {"W", {InputKey::Up}, {0, 1}},
+        {"S", {InputKey::Down}, {0, -1}},
+        {"A", {InputKey::Left}, {-1, 0}},
+        {"D", {InputKey::Right}, {1, 0}},
+        {"W+D", {InputKey::Up, InputKey::Right}, {d, d}},
+        {"W+A", {InputKey::Up, InputKey::Left}, {-d, d}},
+        {"S+D", {InputKey::Down, InputKey::Right}, {d, -d}},
+        {"S+A", {InputKey::Down, InputKey::Left}, {-d, -d}},
+        {"W+S", {InputKey::Up, InputKey::Down}, {0, 0}},
+        {"A+D", {InputKey::Left, InputKey::Right}, {0, 0}},
+    };
+    const glm::vec2 windows[] = {{540, 960}, {960, 540}};  // the desktop's default, and landscape
+    for (glm::vec2 window : windows) {
+        StationWorld w;
+        auto& input = Engine::InputSystem::Current();
+        input.SetScreenSize(window);
+        w.Frames(1);
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + " at " + std::to_string(int(window.x)) + "x" +
+                                     std::to_string(int(window.y));
+            for (InputKey k : c.keys) input.Key(k, true);
+            w.Frames(3);  // lands, leans, is read
+            const glm::vec2 v = w.player->Joystick->JoystickValue();
+            EXPECT_NEAR(v.x, c.value.x, 1e-4f) << name;
+            EXPECT_NEAR(v.y, c.value.y, 1e-4f) << name;
+            const bool pushed = c.value != glm::vec2(0.0f);
+            EXPECT_EQ(w.player->CurrentTouchStatus(), pushed ? TouchStatus::Touching : TouchStatus::NotTouching)
+                << name;
+            if (pushed) {
+                EXPECT_NEAR(glm::length(v), 1, 1e-4f) << name;
+                EXPECT_NEAR(w.player->LastJoystickPercentage, 1, 1e-4f) << name;
+                // The finger never leaves the window.
+                ASSERT_EQ(input.touchCount(), 1) << name;
+                const glm::vec2 p = input.touches()[0].position;
+                EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= window.x && p.y <= window.y) << name;
+            }
+            for (InputKey k : c.keys) input.Key(k, false);
+            w.Frames(2);
+            EXPECT_EQ(w.player->Joystick->JoystickValue(), glm::vec2(0.0f)) << name;
+        }
+        // Held, W walks the player at its full speed.
+        input.Key(InputKey::Up, true);
+        w.Seconds(1.5f);
+        const glm::vec3 a = w.BodyPosition();
+        w.Seconds(1);
+        const glm::vec3 b = w.BodyPosition();
+        EXPECT_NEAR(glm::length(glm::vec2(b.x - a.x, b.z - a.z)), w.player->MoveSpeed, 0.1f) << window.x;
+        input.Key(InputKey::Up, false);
     }
 }
 
