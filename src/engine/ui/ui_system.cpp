@@ -38,6 +38,15 @@ bool InQuad(const glm::vec2 (&q)[4], glm::vec2 p) {
     return true;
 }
 
+// The interactable button on the object or nearest above it, which a press there selects.
+GameObject* SelectableAt(GameObject* hit) {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        const Button* b = t->gameObject().GetComponent<Button>();
+        if (b && b->isActiveAndEnabled() && b->IsInteractable()) return &t->gameObject();
+    }
+    return nullptr;
+}
+
 UiRect Bounds(const glm::vec2 (&q)[4]) {
     glm::vec2 lo = q[0], hi = q[0];
     for (int i = 1; i < 4; ++i) {
@@ -300,6 +309,7 @@ void UiSystem::Press(PointerEventData& data) {
     data.eligibleForClick = true;
     data.dragging = false;
     HandleEnterExit(data, hit);
+    _selected = SelectableAt(hit);
     GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
     data.clickCount = 1;

@@ -53,6 +53,11 @@ public:
     // Pixels a pointer must travel from its press before a drag begins.
     float dragThreshold = 10.0f;
 
+    // The selected element: a press selects the interactable button it lands on (or one of its
+    // parents) and a press anywhere else clears the selection; code may select one itself.
+    GameObject* currentSelectedGameObject() const { return _selected.Get(); }
+    void SetSelectedGameObject(GameObject* obj) { _selected = obj; }
+
 private:
     struct Node {
         GameObject* obj;
@@ -89,6 +94,7 @@ private:
     std::vector<Node> _nodes;
     std::map<int, PointerEventData> _pointers;
     UiDrawList _drawList;
+    Ref<GameObject> _selected;
 };
 
 }  // namespace Engine

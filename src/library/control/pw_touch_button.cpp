@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 
 namespace PebblewickGames::Library::Control {
 
@@ -127,7 +128,13 @@ void PWTouchButton::Update() {
                 img->color = _initialColor;
                 img->sprite = _initialSprite;
             }
-            if (Engine::Button* b = _selectable.Get()) b->interactable = true;
+            if (Engine::Button* b = _selectable.Get()) {
+                b->interactable = true;
+                if (img && Engine::UiSystem::Current().currentSelectedGameObject() == &gameObject()) {
+                    if (HighlightedChangeColor) img->color = HighlightedColor;
+                    if (!HighlightedSprite.empty()) img->sprite = HighlightedSprite;
+                }
+            }
             break;
         case ButtonStates::ButtonPressed:
             SetOpacity(PressedOpacity);

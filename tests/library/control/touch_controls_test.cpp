@@ -1,8 +1,12 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "control_test_scene.h"
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "library/control/pw_touch_axis.h"
 #include "library/control/pw_touch_button.h"
 #include "library/control/pw_touch_controls.h"
@@ -52,6 +56,62 @@ TEST(PWTouchButton, PressRunsThroughItsStatesOneFrameAtATime) {
     EXPECT_EQ(b.button->CurrentState, ButtonStates::Off);
     Step(rt);
     EXPECT_EQ(b.go->GetComponent<Engine::Image>()->color, glm::vec4(1));  // back to its own colour
+}
+
+// Each state shows its own look; in Off the selected button (the one last pressed) is highlighted.
+TEST(PWTouchButton, StatesShowTheirColoursAndSprites) {
+    Engine::Runtime rt;
+    Scene scene;
+    auto* go = Scene::Element("Buy", scene.canvas, {540, 300}, {200, 200});
+    auto* image = go->GetComponent<Engine::Image>();
+    image->sprite = "button_idle";
+    image->color = {0.9f, 0.9f, 0.9f, 1};
+    go->AddComponent<Engine::Button>();  // the selectable, taken at initialisation
+    auto* button = go->AddComponent<PWTouchButton>();
+    button->PressedSprite = "button_pressed";
+    button->PressedChangeColor = true;
+    button->PressedColor = {1, 0, 0, 1};
+    button->HighlightedSprite = "button_selected";
+    button->HighlightedChangeColor = true;
+    button->HighlightedColor = {0, 1, 0, 1};
+    button->DisabledSprite = "button_disabled";
+    button->DisabledChangeColor = true;
+    button->DisabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    Finger f{rt, 5};
+
+    struct Look {
+        const char* name;
+        std::function<void()> act;
+        ButtonStates state;
+        const char* sprite;
+        glm::vec4 color;
+    };
+    const Look looks[] = {
+        {"idle, nothing selected", [&] { Step(rt); }, ButtonStates::Off, "button_idle", {0.9f, 0.9f, 0.9f, 1}},
+        {"held", [&] { f.Down({540, 300}); Step(rt); }, ButtonStates::ButtonPressed, "button_pressed", {1, 0, 0, 1}},
+        {"released: selected", [&] { f.Up({540, 300}); Step(rt); }, ButtonStates::Off, "button_selected", {0, 1, 0, 1}},
+        {"a press elsewhere clears the selection", [&] { f.Down({100, 1500}); f.Up({100, 1500}); Step(rt); },
+         ButtonStates::Off, "button_idle", {0.9f, 0.9f, 0.9f, 1}},
+        {"selected by code", [&] { Engine::UiSystem::Current().SetSelectedGameObject(go); Step(rt); },
+         ButtonStates::Off, "button_selected", {0, 1, 0, 1}},
+        {"disabled", [&] { button->DisableButton(); Step(rt); }, ButtonStates::Disabled, "button_disabled",
+         {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"enabled again, still selected", [&] { button->EnableButton(); Step(rt); }, ButtonStates::Off,
+         "button_selected", {0, 1, 0, 1}},
+    };
+    for (const Look& l : looks) {
+        l.act();
+        EXPECT_EQ(button->CurrentState, l.state) << l.name;
+        EXPECT_EQ(image->sprite, l.sprite) << l.name;
+        EXPECT_EQ(image->color, l.color) << l.name;
+    }
+    // A disabled button is not selected by a press.
+    Engine::UiSystem::Current().SetSelectedGameObject(nullptr);
+    button->DisableButton();
+    Step(rt);
+    f.Down({540, 300});
+    f.Up({540, 300});
+    EXPECT_EQ(Engine::UiSystem::Current().currentSelectedGameObject(), nullptr);
 }
 
 TEST(PWTouchButton, PressesInsideTheBufferAreDropped) {
