@@ -142,7 +142,7 @@ void Character::UpdateStatusAnimation() {
             break;
         case CharacterStatus::Dancing: name = &PickOne(_danceAnimations); break;
     }
-    if (name) PlayAnimation(*name, 0.0f, true, 0.05f);
+    if (name) PlayAnimation(*name, 0.0f, true, kStatusCrossFade);
 }
 
 bool Character::CanChangeActionTo(CharacterAction action, ICharacterActionOwner* owner) const {

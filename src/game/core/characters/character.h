@@ -38,6 +38,8 @@ class UnlockedZone;
 class Character : public Engine::Behaviour, public Utils::IPoolResettable {
 public:
     static constexpr float MinVelocityToIdle = 0.05f;
+    // Seconds a status animation blends into the next.
+    static constexpr float kStatusCrossFade = 0.05f;
     inline static const std::string _walkAnimation = "Run";
     inline static const std::string _walkItemHoldingAnimation = "RunHolding";
     inline static const std::string _hoverboardingAnimation = "hoverboard idle 1";

@@ -24,6 +24,15 @@ enum class EventWorkType : int {
 };
 enum class EventWorkStatus : int { Started = 0, Cancelled = 1, Completed = 2 };
 
+// How a character dies, as its caller asks.
+struct DeathOptions {
+    bool randomAnimationTime = false;  // start the death animation at a random point of it
+    bool crossFade = false;            // blend into it rather than cut to it
+    float startTime = 0;               // normalised start of a cut (ignored when random)
+    bool animationEnabled = true;      // false: the status changes, the pose stays as it is
+    bool tripped = false;              // died by tripping over something
+};
+
 // Whoever claims a character's action passes itself as the owner; only it may release the action.
 class ICharacterActionOwner {
 public:

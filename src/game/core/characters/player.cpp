@@ -19,6 +19,8 @@
 #include "game/core/services/haptic_manager.h"
 #include "game/core/services/remote_keys.h"
 #include "game/core/ui/camera_controller.h"
+// Only the zone's inline EquipType() is used: the characters do not link the zones.
+#include "game/core/zones/equip_item_zone.h"
 #include "library/control/pw_touch_following_joystick.h"
 #include "library/control/touch_ui_controller.h"
 
@@ -200,9 +202,9 @@ void Player::CharacterLateUpdate() {
     _groundState = _groundMachine->CurrentState();
 }
 
-void Player::SetEquippedItemZone(Core::EquipItemZone* zone, EquippedItemType type) {
+void Player::SetEquippedItemZone(Core::EquipItemZone* zone) {
     EquipItemZone = zone;
-    const bool hoverboard = zone && type == EquippedItemType::Hoverboard;
+    const bool hoverboard = zone && zone->EquipType() == EquippedItemType::Hoverboard;
     if (HoverBoard) HoverBoard->gameObject().SetActive(hoverboard);
     EquipItemAdditionalMoveSpeed = hoverboard ? HoverboardAdditionalSpeed : 0;
     SetIsHoverboarding(hoverboard);
@@ -254,13 +256,22 @@ void Player::ShowNotEnoughMoneyDialogue(bool status) {
 
 bool Player::OnMoneyPicked(Money&) { return true; }
 
-void Player::Die(bool randomAnimationTime, bool crossFade, float startTime, bool animationEnabled, bool) {
+void Player::Die(const DeathOptions& how) {
     if (Status().CurrentState() == CharacterStatus::Dead) return;
+    _dying = true;
     ChangeStatus(CharacterStatus::Dead);
-    if (animationEnabled && !_dieAnimations.empty())
-        PlayAnimation(_dieAnimations.front(), randomAnimationTime, crossFade, startTime, 0.05f);
+    _dying = false;
+    if (how.animationEnabled && !_dieAnimations.empty()) {
+        PlayAnimation(_dieAnimations.front(), how.randomAnimationTime, how.crossFade, how.startTime, kStatusCrossFade);
+    }
     if (HapticManager* h = Haptics()) h->HapticOnCharacterKilled();
     if (_gameplay) _gameplay->LevelFailed();
+}
+
+void Player::UpdateStatusAnimation() {
+    // The status change of a death does not play its own cut or blend before Die's.
+    if (_dying) return;
+    CharacterAI::UpdateStatusAnimation();
 }
 
 void Player::OnLevelFinishEntered() {

@@ -88,11 +88,13 @@ public:
     double CurrentMoney() const;
     bool GroundCheck() const;
 
-    void SetEquippedItemZone(Core::EquipItemZone* zone, EquippedItemType type = EquippedItemType::Hoverboard);
+    // Wears the zone's item (its EquipType), or nothing when zone is nullptr.
+    void SetEquippedItemZone(Core::EquipItemZone* zone);
     void SetMoveSpeed(float speed) { MoveSpeed = speed; }
     void SetModel() override {}  // the worn skin stays
-    virtual void Die(bool randomAnimationTime, bool crossFade, float startTime, bool animationEnabled, bool tripped);
-    void GetKilled() override { Die(false, false, 0, true, false); }
+    // Dead once: the death animation plays once, as `how` asks, and the level fails.
+    virtual void Die(const DeathOptions& how);
+    void GetKilled() override { Die(DeathOptions{}); }
     void OnLevelFinishEntered() override;
     void DropStacks();
     void ShowNotEnoughMoneyDialogue(bool status);
@@ -121,6 +123,7 @@ protected:
     void OnDisable() override;
     void Update() override;
     void CharacterLateUpdate() override;
+    void UpdateStatusAnimation() override;
 
 private:
     void UpdateTouchState();
@@ -147,6 +150,7 @@ private:
     // panel shown twice and closed once does not hold the player for ever.
     bool _isStationUIShown = false;
     bool _isPaused = false;
+    bool _dying = false;  // Die plays the death animation itself
 };
 
 }  // namespace PebblewickGames::Game::Core

@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/car_service_zones.h"
+#include "game/core/zones/equip_item_zone.h"
 #include "game/core/zones/gas_zone.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "game/core/zones/zone_activator.h"
@@ -22,6 +23,7 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<CarMechanicZone>("CarMechanicZone");
     registry.Add<CarRestaurantZone>("CarRestaurantZone");
     registry.Add<BuyableZone>("BuyableZone");
+    registry.Add<EquipItemZone>("EquipItemZone");
 }
 
 }  // namespace PebblewickGames::Game::Core

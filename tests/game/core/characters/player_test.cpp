@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "library/control/pw_touch_following_joystick.h"
+#include "game/core/zones/equip_item_zone.h"
 #include "engine/core/time.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "library/utils/event_manager.h"
@@ -202,6 +203,63 @@ TEST(Player, OneClosedPanelFreesThePlayerEvenAfterRepeatedShows) {
     Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Closed, {}});
     Utils::EventManager::TriggerEvent(StationUIEvent{StationUIEventType::Shown, {}});
     EXPECT_FALSE(w.player->CanMove());
+}
+
+// The player wears what the zone lends: its equipped type decides whether that is a hoverboard.
+TEST(Player, WearsTheEquippedTypeOfTheZone) {
+    struct Case {
+        EquippedItemType type;
+        bool hoverboard;
+    };
+    for (Case c : {Case{EquippedItemType::Hoverboard, true}, Case{EquippedItemType::None, false}}) {
+        StationWorld w;
+        auto* zone = Engine::GameObject::Create("EquipZone")->AddComponent<EquipItemZone>();
+        SetFields(*zone, {{"_equipZoneName", "zone"}, {"_equipType", static_cast<int>(c.type)}});
+        const int type = static_cast<int>(c.type);
+        Utils::EventManager::TriggerEvent(EquipItemEvent{true, zone});
+        EXPECT_EQ(w.player->EquipItemZone, zone) << type;
+        EXPECT_EQ(w.player->IsHoverboarding(), c.hoverboard) << type;
+        EXPECT_FLOAT_EQ(w.player->EquipItemAdditionalMoveSpeed, c.hoverboard ? w.player->HoverboardAdditionalSpeed : 0)
+            << type;
+        if (w.player->HoverBoard) EXPECT_EQ(w.player->HoverBoard->gameObject().activeSelf(), c.hoverboard) << type;
+        EXPECT_EQ(w.player->CurrentAnimation(), c.hoverboard ? "hoverboard idle 1" : "Idle") << type;
+        Utils::EventManager::TriggerEvent(EquipItemEvent{false, zone});
+        EXPECT_EQ(w.player->EquipItemZone, nullptr) << type;
+        EXPECT_FALSE(w.player->IsHoverboarding()) << type;
+        EXPECT_FLOAT_EQ(w.player->EquipItemAdditionalMoveSpeed, 0) << type;
+    }
+}
+
+// Death plays its animation once, the way the caller asks.
+TEST(Player, DiesWithTheAnimationItsCallerAsks) {
+    struct Case {
+        const char* name;
+        DeathOptions how;
+        bool blending;      // cross-fading into "Die"
+        const char* state;  // the animator's current state afterwards
+        float time;         // its normalised time (cuts only)
+    };
+    const Case cases[] = {
+        {"cross-fade", {.crossFade = true}, true, "Idle", 0},
+        {"cut from the start", {}, false, "Die", 0},
+        {"cut half-way in", {.startTime = 0.5f}, false, "Die", 0.5f},
+        {"no animation", {.animationEnabled = false}, false, "Idle", -1},
+    };
+    for (const Case& c : cases) {
+        StationWorld w;
+        Engine::Animator* animator = w.player->Animator();
+        ASSERT_NE(animator, nullptr);
+        w.Seconds(0.2f);  // the idle blend of the start is over
+        ASSERT_FALSE(animator->IsInTransition()) << c.name;
+        w.player->Die(c.how);
+        EXPECT_EQ(w.player->Status().CurrentState(), CharacterStatus::Dead) << c.name;
+        EXPECT_EQ(animator->IsInTransition(), c.blending) << c.name;
+        if (c.blending) EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Die")) << c.name;
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.state)) << c.name;
+        if (c.time >= 0 && !c.blending) {
+            EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, c.time, 1e-4f) << c.name;
+        }
+    }
 }
 
 TEST(Player, IsLiftedBackToTheSafeHeightInTheSameFrame) {
