@@ -1,5 +1,7 @@
 #include "engine/core/json_text.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,9 +18,16 @@ struct Level {
     std::size_t index = 0;   // arrays: the element being read
 };
 
+// The member path of the innermost open level; deep paths are cut after a few steps.
 std::string PathOf(const std::vector<Level>& levels) {
+    constexpr std::size_t kShownLevels = 8;
     std::string path;
-    for (const Level& l : levels) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (i == kShownLevels) {
+            path += "...";
+            break;
+        }
+        const Level& l = levels[i];
         if (l.isObject) {
             if (l.key.empty()) break;  // opened but no member yet
             if (!path.empty()) path += '.';
@@ -30,15 +39,24 @@ std::string PathOf(const std::vector<Level>& levels) {
     return path.empty() ? "document" : path;
 }
 
+// Overflow only: a tiny number such as 1e-400 reads as 0, as any JSON reader takes it.
+bool IsBeyondDouble(std::string_view number) {
+    const std::string text(number);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && std::isinf(value);
+}
+
 }  // namespace
 
-std::optional<std::string> FindTooDeep(std::string_view text, int maxDepth) {
+std::optional<std::string> FindBeyondLimits(std::string_view text, int maxDepth) {
     std::vector<Level> levels;
     bool inString = false;
     bool escaped = false;
     bool readingKey = false;
     std::string key;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -80,6 +98,15 @@ std::optional<std::string> FindTooDeep(std::string_view text, int maxDepth) {
             }
             break;
         default:
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                const std::size_t end = text.find_first_not_of("0123456789+-.eE", i);
+                const std::string_view number = text.substr(i, end == std::string_view::npos ? end : end - i);
+                if (IsBeyondDouble(number)) {
+                    return PathOf(levels) + ": the number " + std::string(number.substr(0, 40)) +
+                           " is beyond the range of a double";
+                }
+                i += number.size() - 1;
+            }
             break;
         }
     }
@@ -91,8 +118,8 @@ std::optional<nlohmann::ordered_json> ParseText(std::string_view text, std::stri
         if (error) *error = "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB";
         return std::nullopt;
     }
-    if (auto deep = FindTooDeep(text)) {
-        if (error) *error = *deep;
+    if (auto beyond = FindBeyondLimits(text)) {
+        if (error) *error = *beyond;
         return std::nullopt;
     }
     try {

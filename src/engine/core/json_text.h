@@ -18,9 +18,10 @@ inline constexpr int kMaxJsonDepth = 64;
 // The largest scene is a few hundred kilobytes; a progress document a few.
 inline constexpr std::size_t kMaxJsonBytes = std::size_t{32} << 20;
 
-// Where the text first nests deeper than `maxDepth`, as a member path ("Items[0].Quantity"), or
-// absent when it does not. Only brackets outside strings count; the text need not be valid JSON.
-std::optional<std::string> FindTooDeep(std::string_view text, int maxDepth = kMaxJsonDepth);
+// The first place where the text nests deeper than `maxDepth` or holds a number beyond a double
+// (1e400), as "member path: reason" ("Items[0].Quantity: ..."), or absent when there is none. Only
+// what lies outside strings counts; the text need not be valid JSON.
+std::optional<std::string> FindBeyondLimits(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 // The parsed document, or absent with `error` saying why (for deep text: the member and the limit).
 std::optional<nlohmann::ordered_json> ParseText(std::string_view text, std::string* error = nullptr);

@@ -1,6 +1,7 @@
 #include "engine/core/scene_manager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,14 @@ void SceneManager::ReloadBuildList() {
     const std::string path = _runtime.AssetPath("scenes/index.json").string();
     std::vector<LoadError> errors;
     const json doc = ReadJsonFile(path, &errors);
-    if (doc.is_null()) return;  // no build list: a bare runtime, as tests make
+    if (doc.is_null()) {
+        // No build list is a bare runtime, as tests make; one that cannot be read is an error.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            for (const auto& e : errors) Log::Error("{}; no scenes can be loaded", e.ToString());
+        }
+        return;
+    }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         Log::Error("{}: expected {{ \"scenes\": [names] }}", path);
         return;

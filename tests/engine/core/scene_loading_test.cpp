@@ -363,3 +363,70 @@ TEST_F(Scenes, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+}
+
+// Hostile scene, prefab and build-list files: an error naming the file and the member, an empty
+// scene (or none) in their place, and a runtime that goes on to load a good scene.
+TEST_F(Scenes, HostileFilesAreLoadErrorsNotCrashes) {
+    struct Case {
+        const char* name;
+        const char* file;  // below the assets folder
+        std::string text;
+        const char* expect;  // part of the error
+    };
+    const std::string deep = Nested(200000);
+    const Case cases[] = {
+        {"deep nesting in a field", "scenes/hostile.json",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Tank", "fields": { "label": )" + deep + " } } ] } ] }",
+         "objects[0].components[0].fields.label[0][0]...: nested deeper than 64 levels"},
+        {"deep nesting in the objects", "scenes/hostile.json", R"({ "objects": )" + deep + " }",
+         "objects[0][0]"},
+        {"a number beyond a double", "scenes/hostile.json", R"({ "objects": [ { "name": "A", "position": [0, 1e400, 0] } ] })",
+         "objects[0].position[1]: the number 1e400 is beyond the range of a double"},
+        {"deep nesting in a prefab", "prefabs/hostile.json", R"({ "objects": [ { "name": "P", "overrides": )" + deep + " } ] }",
+         "prefabs/hostile.json"},
+        {"a number beyond a double in a prefab", "prefabs/hostile.json",
+         R"({ "objects": [ { "name": "P", "scale": -2e308e5 } ] })", "prefabs/hostile.json"},
+    };
+    dir.Write("scenes/good.json", R"({ "objects": [ { "name": "Good" } ] })");
+    dir.Write("scenes/uses_prefab.json", R"({ "objects": [ { "name": "Holder", "prefab": "prefabs/hostile.json" } ] })");
+    Boot(R"({ "scenes": ["hostile", "uses_prefab", "good"] })");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.file, c.text);
+        Testing::LogCapture logs;
+        rt->scenes().LoadScene(std::string(c.file).rfind("prefabs/", 0) == 0 ? "uses_prefab" : "hostile");
+        EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, c.file)) << logs.Dump();
+        EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, c.expect)) << logs.Dump();
+        for (int i = 0; i < 3; ++i) rt->Step(1.0f / 60.0f);
+        EXPECT_TRUE(rt->scenes().LoadScene("good"));
+        rt->Step(1.0f / 60.0f);
+        EXPECT_NE(Engine::GameObject::Find("Good"), nullptr);
+    }
+}
+
+TEST_F(Scenes, AHostileBuildListLeavesNoScenesAndAnError) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"scenes[0]: the number 1e999", R"({ "scenes": [1e999] })"},
+        {"scenes[0][0]", R"({ "scenes": )" + Nested(100000) + " }"},
+        {"not valid JSON", R"({ "scenes": ["a", )"},
+    };
+    Boot(R"({ "scenes": [] })");
+    for (const auto& [expect, text] : cases) {
+        SCOPED_TRACE(expect);
+        Testing::LogCapture logs;
+        dir.Write("scenes/index.json", text);
+        rt->scenes().ReloadBuildList();
+        EXPECT_EQ(rt->scenes().sceneCountInBuildSettings(), 0);
+        EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "index.json")) << logs.Dump();
+        EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, expect)) << logs.Dump();
+        rt->Step(1.0f / 60.0f);
+    }
+}
+
+}  // namespace

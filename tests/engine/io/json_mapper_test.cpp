@@ -88,7 +88,7 @@ TEST(JsonMapper, WrongTypesAreErrorsThatNameTheMemberAndChangeNothing) {
         {R"({"List":[{"Id":1.5}]})", "List[0].Id"},
         {R"({"List":[{"Id":1},{"Amount":"x"}]})", "List[1].Amount"},
         {R"({"Nested":[1]})", "Nested"},
-        {R"({"Money":1e999})", "overflow"},
+        {R"({"Money":1e999})", "Money: the number 1e999 is beyond the range of a double"},
         {R"([1,2])", "document"},
         {R"({"Name":"x")", "parse"},
         {"", "parse"},

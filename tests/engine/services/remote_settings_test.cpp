@@ -71,12 +71,16 @@ TEST_F(RemoteSettingsTest, TheSwitchOffGivesEveryDefault) {
 TEST_F(RemoteSettingsTest, BrokenOrMissingFilesAreReportedAndIgnoredWhole) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* message;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {"not json", R"({"A": 2,)", "not valid JSON"},
         {"not an object", "[1]", "one JSON object"},
+        {"deep nesting", R"({"A": 2, "Upgrades": {"Levels": )" + deep + "}}", "Upgrades.Levels[0][0]"},
+        {"a number beyond a double", R"({"A": 2, "GameSetting_PlayerRunSpeed": -1e400})",
+         "GameSetting_PlayerRunSpeed: the number -1e400 is beyond the range of a double"},
     };
     const auto base = dir.Write("base.json", R"({"A": 1})");
     for (const auto& c : cases) {
@@ -97,6 +101,26 @@ TEST_F(RemoteSettingsTest, WithoutALoadTheAssetsFileOfTheGameIsRead) {
     settings.GetInt("GameSetting_PlayerMoneyOnGameStart", 0);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// A wrong-type warning shows the start of the value, not all of it: a large or deeply nested value
+// (within the depth limit) must not flood the log.
+TEST_F(RemoteSettingsTest, AWrongTypeWarningShowsOnlyTheStartOfTheValue) {
+    const std::string nested = std::string(60, '[') + std::string(60, ']');
+    std::string wide = "[0";
+    for (int i = 1; i < 100000; ++i) wide += "," + std::to_string(i);
+    wide += "]";
+    settings.Load(dir.Write("r.json", R"({"Nested": )" + nested + R"(, "Wide": )" + wide + "}"));
+    Testing::LogCapture log;
+    EXPECT_EQ(settings.GetInt("Nested", 4), 4);
+    EXPECT_EQ(settings.GetFloat("Wide", 2.5f), 2.5f);
+    ASSERT_EQ(log.Count(Engine::LogLevel::Warning), 2) << log.Dump();
+    EXPECT_LT(log.Dump().size(), 1000u) << log.Dump();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"Wide\" is [0,1,2,3")) << log.Dump();
 }
 
 }  // namespace
