@@ -157,8 +157,9 @@ bool LoadFirstScene(Engine::Runtime& runtime, const Options& o) {
     return runtime.scenes().LoadScene(0);
 }
 
-// Hands this frame's window and input events to ImGui, the game's input and the runtime. False on quit.
-bool PollEvents(Engine::SdlInput& sdlInput, Engine::Runtime& runtime) {
+// Hands this frame's window and input events to ImGui, the game's input and the runtime; F3 flips
+// the debug view. False on quit.
+bool PollEvents(Engine::SdlInput& sdlInput, Engine::Runtime& runtime, bool& debugView) {
     bool running = true;
     SDL_Event event;
     sdlInput.BeginFrame();
@@ -166,6 +167,7 @@ bool PollEvents(Engine::SdlInput& sdlInput, Engine::Runtime& runtime) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         sdlInput.Process(event, ImGui::GetIO().WantCaptureMouse, ImGui::GetIO().WantCaptureKeyboard);
         if (event.type == SDL_QUIT) running = false;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && !event.key.repeat) debugView = !debugView;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             runtime.SendApplicationPause(true);
         }
@@ -190,14 +192,15 @@ void StartRenderers(Renderers& renderers, const Engine::Runtime& runtime) {
     renderers.ui.Init("/usr/share/fonts/truetype/dejavu", runtime.AssetPath("ui"));
 }
 
-// The world through its cameras, then the game's UI and the overlay on top.
-void DrawFrame(Renderers& renderers, const Engine::Runtime& runtime, float frameMs, int fbw, int fbh) {
+// The world through its cameras, then the game's UI and, when asked for, the debug view on top.
+void DrawFrame(Renderers& renderers, const Engine::Runtime& runtime, float frameMs, bool debugView, int fbw,
+               int fbh) {
     renderers.scene.Render(fbw, fbh);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     renderers.ui.Draw(Engine::UiSystem::Current().BuildDrawList(), fbw, fbh);
-    DrawOverlay(frameMs, runtime);
+    if (debugView) DrawOverlay(frameMs, runtime);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -218,9 +221,10 @@ int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& s
     bool running = true;
     int frame = 0;
     float frameMs = 0;
+    bool debugView = false;  // frame time and object count; off at start, never in a screenshot
     int fbw = 0, fbh = 0;
     while (running) {
-        running = PollEvents(sdlInput, runtime);
+        running = PollEvents(sdlInput, runtime, debugView);
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -228,7 +232,7 @@ int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& s
         SDL_GL_GetDrawableSize(w.window, &fbw, &fbh);
         Engine::Screen::SetResolution(fbw, fbh);
         runtime.Step(dt);
-        DrawFrame(renderers, runtime, frameMs, fbw, fbh);
+        DrawFrame(renderers, runtime, frameMs, debugView && !o.capturing(), fbw, fbh);
 
         ++frame;
         if (o.capturing() && frame >= o.frames) {

@@ -1,7 +1,8 @@
 #pragma once
 // A coloured sprite. Sprites are names: a vector shape ("rounded_rect", "circle", "ring", "arrow",
-// "joystick_base", "joystick_knob", "coin", "panel") or a PNG under assets/ui; empty is a plain
-// rectangle. Filled images show only a part of themselves (progress bars, radial timers).
+// "joystick_base", "joystick_knob", "coin", "panel", "star", "vignette", "haptic_on", "haptic_off")
+// or a PNG under assets/ui; empty is a plain rectangle. Filled images show only a part of
+// themselves (progress bars, radial timers).
 #include <string>
 
 #include "engine/ui/graphic.h"

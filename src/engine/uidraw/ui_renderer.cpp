@@ -89,6 +89,40 @@ void DrawShape(ImDrawList* dl, const std::string& sprite, const ImVec2 (&q)[4], 
         dl->AddTriangleFilled(Local(q, 0.5f, 1.0f), Local(q, 1.0f, neck), Local(q, 0.0f, neck), col);
         dl->AddQuadFilled(Local(q, 0.32f, 0.0f), Local(q, 0.32f, neck + overlap), Local(q, 0.68f, neck + overlap),
                           Local(q, 0.68f, 0.0f), col);
+    } else if (sprite == "star") {
+        // Five points around the centre, a fan of triangles (ImGui fills convex shapes only).
+        ImVec2 pts[10];
+        for (int i = 0; i < 10; ++i) {
+            const float a = -kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+            const float rr = i % 2 == 0 ? r : r * 0.45f;
+            pts[i] = ImVec2(c.x + std::cos(a) * rr, c.y + std::sin(a) * rr);
+        }
+        for (int i = 0; i < 10; ++i) dl->AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
+    } else if (sprite == "vignette") {
+        // A glow along the screen's edges that fades towards the middle.
+        const float band = std::min(b.w(), b.h()) * 0.22f;
+        const ImU32 none = Col(glm::vec4(glm::vec3(color), 0.0f));
+        dl->AddRectFilledMultiColor(b.min, ImVec2(b.max.x, b.min.y + band), col, col, none, none);
+        dl->AddRectFilledMultiColor(ImVec2(b.min.x, b.max.y - band), b.max, none, none, col, col);
+        dl->AddRectFilledMultiColor(b.min, ImVec2(b.min.x + band, b.max.y), col, none, none, col);
+        dl->AddRectFilledMultiColor(ImVec2(b.max.x - band, b.min.y), b.max, none, col, col, none);
+    } else if (sprite == "haptic_on" || sprite == "haptic_off") {
+        // A phone, with vibration marks beside it or struck through.
+        const float w = r * 0.55f, h = r * 0.95f, stroke = std::max(1.5f, r * 0.12f);
+        dl->AddRect(ImVec2(c.x - w * 0.5f, c.y - h * 0.5f), ImVec2(c.x + w * 0.5f, c.y + h * 0.5f), col, r * 0.12f, 0,
+                    stroke);
+        dl->AddLine(ImVec2(c.x - w * 0.15f, c.y + h * 0.32f), ImVec2(c.x + w * 0.15f, c.y + h * 0.32f), col, stroke);
+        if (sprite == "haptic_on") {
+            for (float side : {-1.0f, 1.0f}) {
+                const float x = c.x + side * (w * 0.5f + r * 0.2f);
+                dl->AddLine(ImVec2(x, c.y - h * 0.28f), ImVec2(x, c.y + h * 0.28f), col, stroke);
+                const float x2 = c.x + side * (w * 0.5f + r * 0.42f);
+                dl->AddLine(ImVec2(x2, c.y - h * 0.16f), ImVec2(x2, c.y + h * 0.16f), col, stroke);
+            }
+        } else {
+            dl->AddLine(ImVec2(c.x - r * 0.62f, c.y - r * 0.62f), ImVec2(c.x + r * 0.62f, c.y + r * 0.62f), col,
+                        stroke * 1.2f);
+        }
     } else {
         dl->AddQuadFilled(q[0], q[1], q[2], q[3], col);
     }
@@ -234,7 +268,8 @@ void UiRenderer::Draw(const UiDrawList& list, int fbw, int fbh, ImDrawList* dl) 
     const float scale = io.DisplaySize.x > 0 ? static_cast<float>(fbw) / io.DisplaySize.x : 1.0f;
     const Frame f{scale > 0 ? scale : 1.0f, static_cast<float>(fbh)};
     static const char* kShapes[] = {"",      "square", "rounded_rect",  "button",        "panel", "circle",
-                                    "ring",  "arrow",  "joystick_base", "joystick_knob", "coin"};
+                                    "ring",  "arrow",  "joystick_base", "joystick_knob", "coin",
+                                    "star",  "vignette", "haptic_on",   "haptic_off"};
 
     for (const UiDrawCommand& cmd : list.commands) {
         const bool clipped = cmd.clip.size.x >= 0;

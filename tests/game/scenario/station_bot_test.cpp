@@ -35,6 +35,8 @@ TEST(StationBotScenario, WalksTheRouteCarriesStacksAndActivatesTheZoneOnce) {
         w.Frames(1);
         ++frames;
     }
+    // The last notes picked up still fly to the money counter, which credits them on arrival.
+    w.Seconds(1.5f);
     const auto& out = bot.Outcome();
     EXPECT_TRUE(out.finished) << out.failure;
     const std::vector<std::string> route{"StackSupply", "StackDrop", "ZoneActivator_CarWash", "MoneyZone_Pumps"};

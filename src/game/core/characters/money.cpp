@@ -5,8 +5,8 @@
 #include "engine/core/method_visitor.h"
 #include "engine/physics/collider.h"
 #include "game/core/characters/player.h"
-#include "game/core/flow/level_manager.h"
 #include "game/core/services/haptic_manager.h"
+#include "game/core/ui/gui_manager.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -17,9 +17,8 @@ void Money::OnMoneyTriggerEntered(Engine::Collider& collider) {
     _isPicked = true;
     if (_moveSequence.IsActive()) _moveSequence.Kill();
     if (HapticManager::InstanceExists()) HapticManager::Instance()->HapticOnMoneyPicked();
-    // The heads-up display's flying icon adds the note when it lands; until it exists the note is
-    // credited here, with the same source.
-    if (auto* level = LevelManager::Instance()) level->PickItem(ItemType::Gold, kGroundNoteValue, "money_ground");
+    // The note flies to the money counter as an icon and is credited when it lands.
+    GUIManager::Instance()->SpawnMoneyUI(transform().position(), kGroundNoteValue, 1, "money_ground");
     Destroy();
 }
 

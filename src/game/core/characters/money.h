@@ -1,6 +1,6 @@
 #pragma once
-// Money as objects: a note lying on the ground that the player collects on touch, and one pooled
-// note of a money pile.
+// Money as objects: a note lying on the ground that the player collects on touch (it flies to the
+// money counter and is credited there), and one pooled note of a money pile.
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"

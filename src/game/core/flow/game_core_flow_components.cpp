@@ -8,7 +8,6 @@
 #include "game/core/flow/level_finish.h"
 #include "game/core/flow/level_load_manager.h"
 #include "game/core/flow/level_manager.h"
-#include "game/core/flow/level_start_on_first_tap.h"
 #include "game/core/flow/splash_manager.h"
 
 namespace PebblewickGames::Game::Core {
@@ -22,7 +21,6 @@ void RegisterGameFlowComponents(Engine::ComponentRegistry& registry) {
     registry.Add<ChangeZone>("ChangeZone");
     registry.Add<LevelBound>("LevelBound");
     registry.Add<LevelFinish>("LevelFinish");
-    registry.Add<LevelStartOnFirstTap>("LevelStartOnFirstTap");
 }
 
 }  // namespace PebblewickGames::Game::Core

@@ -1,9 +1,14 @@
 #include "game/core/ui/game_core_ui_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/core/ui/base_station_ui.h"
 #include "game/core/ui/camera_controller.h"
 #include "game/core/ui/camera_focuser.h"
 #include "game/core/ui/camera_follow.h"
+#include "game/core/ui/currency_ui.h"
+#include "game/core/ui/flying_item_icon.h"
+#include "game/core/ui/gui_manager.h"
+#include "game/core/ui/ui_pulse.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -13,6 +18,11 @@ void RegisterGameCoreUIComponents(Engine::ComponentRegistry& registry) {
     registry.Add<CameraFollow>("CameraFollow");
     registry.Add<CameraSmoothFollow>("CameraSmoothFollow");
     registry.Add<CameraFocuser>("CameraFocuser");
+    registry.Add<GUIManager>("GUIManager");
+    registry.Add<BaseStationUI>("BaseStationUI");
+    registry.Add<CurrencyUI>("CurrencyUI");
+    registry.Add<FlyingItemIcon>("FlyingItemIcon");
+    registry.Add<UIPulse>("UIPulse");
 }
 
 }  // namespace PebblewickGames::Game::Core

@@ -44,6 +44,11 @@ TEST(Money, AGroundNoteIsWorthTenAndIsCollectedOnce) {
     EXPECT_TRUE(log.events.empty());
     w.Teleport({0, 0, -6});
     w.Seconds(0.2f);
+    // Picked up at once (given back to its pool), credited when its icon reaches the money counter.
+    ASSERT_TRUE(noteObject);
+    EXPECT_FALSE(noteObject->activeSelf());
+    EXPECT_TRUE(log.events.empty());
+    w.Seconds(1.5f);
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.events[0].PickedItem.Type, ItemType::Gold);
     EXPECT_EQ(log.events[0].PickedItem.Quantity, 10);
