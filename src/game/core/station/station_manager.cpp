@@ -175,6 +175,11 @@ BuyableZone* StationManager::CurrentBuyableNewZone() {
     return _currentBuyableNewZone.Get();
 }
 
+long long StationManager::ProgressStarCount() const {
+    const BuyableZone* zone = _currentBuyableNewZone ? _currentBuyableNewZone.Get() : _buyableNewZoneElectric.Get();
+    return zone ? zone->Cost() : 0;
+}
+
 // ---- the frame ------------------------------------------------------------------------------
 
 void StationManager::Update() {

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "game/core/flow/gameplay_interfaces.h"
+#include "game/core/ui/star_goal_source.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 #include "library/utils/min_max_value.h"
@@ -47,7 +48,8 @@ class StationManager : public Utils::Singleton<StationManager>,
                        public Utils::EventListener<StationUIEvent>,
                        public Utils::EventListener<PickableItemEvent>,
                        public IOnBoarding,
-                       public IPlayerStopper {
+                       public IPlayerStopper,
+                       public IStarGoalSource {
 public:
     // Half extents of the box at a zone's spawn point that must be free of vehicles.
     static constexpr glm::vec3 SpawnBoxHalfExtents{3, 4, 7};
@@ -116,6 +118,8 @@ public:
     void StopCeoSequence();
     Engine::CallbackList<>& OnCeoSequenceStarted() { return _onCeoSequenceStarted; }
     BuyableZone* CurrentBuyableNewZone();
+    // The cost of the current new zone (0 without one): the goal of the display's star counter.
+    long long ProgressStarCount() const override;
 
     // Counters of unlocked zones.
     int UnlockedGasZoneCount = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
+#include "game/core/ui/star_goal_source.h"
 #include "library/control/touch_ui_controller.h"
 #include "library/utils/animation_curve.h"
 #include "library/utils/event_manager.h"
@@ -32,14 +33,6 @@ class SimpleObjectPooler;
 namespace PebblewickGames::Game::Core {
 
 class FlyingItemIcon;
-
-// What the stars are being saved for: the station tells the display the star cost of the new zone
-// it offers next. The display finds the one source of its level once, when it starts.
-class IStarGoalSource {
-public:
-    virtual ~IStarGoalSource() = default;
-    virtual long long ProgressStarCount() const = 0;
-};
 
 class GUIManager : public Utils::Singleton<GUIManager>,
                    public Utils::EventListener<PickableItemEvent>,

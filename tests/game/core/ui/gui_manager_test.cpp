@@ -14,7 +14,9 @@
 #include "game/core/characters/station_world.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
+#include "game/core/zones/buyable_zone.h"
 #include "game/core/services/haptic_manager.h"
+#include "game/core/station/station_manager.h"
 #include "game/core/ui/base_station_ui.h"
 #include "game/core/ui/flying_item_icon.h"
 #include "game/core/ui/gui_manager.h"
@@ -36,13 +38,6 @@ struct PickLog : Utils::EventListener<PickableItemEvent> {
         for (const auto& e : events) total += e.Source == source ? e.PickedItem.Quantity : 0;
         return total;
     }
-};
-
-// What the station would tell the display: the star cost of the next new zone.
-class FixedStarGoal : public Engine::Behaviour, public IStarGoalSource {
-public:
-    long long Goal = 0;
-    long long ProgressStarCount() const override { return Goal; }
 };
 
 struct HudWorld : StationWorld {
@@ -88,9 +83,13 @@ TEST(GUIManager, CountersShowTheSavedBalancesInTheirFormats) {
     w.hud->ShowGasPriceText(true);
     EXPECT_TRUE(w.Shown("StarContainer"));
     EXPECT_TRUE(w.Shown("GasPriceDiffContainer"));
-    auto* source = Engine::GameObject::Create("StarGoal")->AddComponent<FixedStarGoal>();
-    source->Goal = 15;
-    w.hud->OnZoneProgressChanged();  // the station says its goal changed
+    // The goal is the cost of the station's current new zone.
+    auto* zoneObject = Engine::GameObject::Create("NewZone_Electric");
+    zoneObject->SetActive(false);
+    auto* zone = zoneObject->AddComponent<BuyableZone>();
+    auto* station = StationManager::Instance();
+    ASSERT_NE(station, nullptr);
+    Testing::SetFields(*station, {{"_buyableNewZoneElectric", 9}}, {{9, zoneObject}});
     auto* fill = w.Find<Engine::Image>("StarProgressFillImage");
     ASSERT_NE(fill, nullptr);
     struct Stars {
@@ -101,7 +100,8 @@ TEST(GUIManager, CountersShowTheSavedBalancesInTheirFormats) {
     };
     for (Stars s : {Stars{3, 15, "3/15", 0.2f}, Stars{2.5, 15, "2/15", 2.0f / 15}, Stars{3.5, 15, "4/15", 4.0f / 15},
                     Stars{15, 15, "15/15", 1}, Stars{3, 0, "3/0", 1}}) {
-        source->Goal = s.goal;
+        Testing::SetFields(*zone, {{"_cost", s.goal}});
+        w.hud->OnZoneProgressChanged();
         w.SetBalance(ItemType::Star, s.balance);
         w.Frames(1);
         EXPECT_EQ(w.TextOf("StarText"), s.text);
