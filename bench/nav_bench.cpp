@@ -71,17 +71,48 @@ BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMicrosecond);
 void BM_MeshBuild(benchmark::State& state) {
     Station s;
     for (auto _ : state) Engine::NavigationWorld::Get().Build();
+    state.counters["tiles"] = static_cast<double>(Engine::NavigationWorld::Get().tileCount());
 }
 BENCHMARK(BM_MeshBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One tile of the same station built again (what a moved or shown obstacle costs per tile it touches).
+void BM_TileUpdate(benchmark::State& state) {
+    Station s;
+    auto& world = Engine::NavigationWorld::Get();
+    int x = 0, z = 0;
+    world.TileAt({0, 0, 0}, x, z);
+    for (auto _ : state) world.RebuildTile(x, z);
+}
+BENCHMARK(BM_TileUpdate)->Unit(benchmark::kMillisecond);
+
+// A pump moved by half a metre: its tiles marked and rebuilt in the next frame, with the crowd.
+void BM_ObstacleMoveFrame(benchmark::State& state) {
+    Station s;
+    Engine::GameObject* pump = Engine::GameObject::Find("Pump");
+    float dx = 0.5f;
+    size_t tiles = 0;
+    for (auto _ : state) {
+        pump->transform().SetPosition(pump->transform().position() + glm::vec3(dx, 0, 0));
+        dx = -dx;
+        s.Frame();  // the obstacle notices its move in LateUpdate ...
+        tiles = Engine::NavigationWorld::Get().dirtyTileCount();
+        s.Frame();  // ... and the next frame rebuilds its tiles
+    }
+    state.counters["tiles_marked"] = static_cast<double>(tiles);
+}
+BENCHMARK(BM_ObstacleMoveFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::Run(argc, argv, reporter)) return 1;
-    for (const auto& [name, us] : reporter.times) {
-        if (name.rfind("BM_CrowdFrame", 0) == 0) reporter.PrintShare("200 crowd agents", name, 16.7);
-        else std::printf("navigation mesh build: %.1f ms\n", us / 1000.0);
+    reporter.PrintShare("200 crowd agents", "BM_CrowdFrame", 16.7);
+    const double full = reporter.Micros("BM_MeshBuild/iterations:5"), tile = reporter.Micros("BM_TileUpdate");
+    if (full > 0) std::printf("navigation mesh build: %.1f ms\n", full / 1000.0);
+    if (full > 0 && tile > 0) {
+        std::printf("one tile update: %.2f ms, %.3f of the full build (%.0fx cheaper)\n", tile / 1000.0, tile / full, full / tile);
     }
+    reporter.PrintShare("two frames of 200 agents with a pump moved", "BM_ObstacleMoveFrame", 33.3, "two frames");
     return 0;
 }

@@ -36,16 +36,20 @@ void NavMeshObstacle::Fields(FieldVisitor& v) {
 
 void NavMeshObstacle::OnEnable() {
     _seenVersion = transform().version();
-    Changed();
+    _seenCarve = carve;
+    if (Runtime::HasCurrent()) NavigationWorld::Get().ObstacleChanged(*this);
 }
 
-void NavMeshObstacle::OnDisable() { Changed(); }
+void NavMeshObstacle::OnDisable() {
+    if (Runtime::HasCurrent()) NavigationWorld::Get().ObstacleRemoved(*this);
+}
 
 void NavMeshObstacle::LateUpdate() {
     const unsigned long long v = transform().version();
-    if (v == _seenVersion) return;
+    if (v == _seenVersion && carve == _seenCarve) return;
     _seenVersion = v;
-    if (carve) Changed();
+    _seenCarve = carve;
+    NavigationWorld::Get().ObstacleChanged(*this);
 }
 
 }  // namespace Engine

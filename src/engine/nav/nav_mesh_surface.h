@@ -9,7 +9,7 @@
 // than agentMaxClimb above the ground are obstacles too: pumps, tanks and walls need no extra mark.
 //
 // NavMeshObstacle: an explicit box people walk around (center and size in local space). Enabling,
-// disabling or moving one rebuilds the mesh at the next frame.
+// disabling, moving one or switching its carve rebuilds the tiles it touches (see NavigationWorld).
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
@@ -43,7 +43,7 @@ public:
     bool carve = true;
 
     void Fields(FieldVisitor& v) override;
-    void LateUpdate() override;  // notices moves
+    void LateUpdate() override;  // notices moves and carve switches
 
 protected:
     void OnEnable() override;
@@ -51,6 +51,7 @@ protected:
 
 private:
     unsigned long long _seenVersion = 0;
+    bool _seenCarve = true;
 };
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -19,8 +20,10 @@
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/nav/nav_tile_builder.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace Engine {
@@ -28,7 +31,7 @@ namespace Engine {
 namespace {
 
 constexpr int kMaxAgents = 1024;
-constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxTiles = 4096;
 constexpr float kArriveTolerance = 0.01f;
 constexpr float kNudgeDistance = 1.0f;
 
@@ -39,54 +42,6 @@ struct Deleter {
 using NavMeshPtr = std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>>;
 using QueryPtr = std::unique_ptr<dtNavMeshQuery, Deleter<dtNavMeshQuery, dtFreeNavMeshQuery>>;
 using CrowdPtr = std::unique_ptr<dtCrowd, Deleter<dtCrowd, dtFreeCrowd>>;
-
-struct Geometry {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    void AddTri(int a, int b, int c, unsigned char area) {
-        tris.insert(tris.end(), {a, b, c});
-        areas.push_back(area);
-    }
-    int AddVert(const glm::vec3& v) {
-        verts.insert(verts.end(), {v.x, v.y, v.z});
-        return static_cast<int>(verts.size() / 3 - 1);
-    }
-};
-
-struct ObstacleBox {
-    glm::vec3 corners[8];  // bottom 0..3 then top 4..7, each face counter-clockwise seen from above
-    float minY, maxY;
-};
-
-ObstacleBox MakeBox(const Transform& t, const glm::vec3& center, const glm::vec3& size) {
-    ObstacleBox box{};
-    const glm::vec3 h = size * 0.5f;
-    const glm::vec3 local[4] = {{-h.x, 0, -h.z}, {-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z}};
-    box.minY = std::numeric_limits<float>::max();
-    box.maxY = -box.minY;
-    for (int i = 0; i < 4; ++i) {
-        box.corners[i] = t.TransformPoint(center + local[i] + glm::vec3(0, -h.y, 0));
-        box.corners[i + 4] = t.TransformPoint(center + local[i] + glm::vec3(0, h.y, 0));
-    }
-    for (const glm::vec3& c : box.corners) {
-        box.minY = std::min(box.minY, c.y);
-        box.maxY = std::max(box.maxY, c.y);
-    }
-    return box;
-}
-
-ObstacleBox MakeAabb(const glm::vec3& mn, const glm::vec3& mx) {
-    ObstacleBox box{};
-    const glm::vec3 c[4] = {{mn.x, 0, mn.z}, {mn.x, 0, mx.z}, {mx.x, 0, mx.z}, {mx.x, 0, mn.z}};
-    for (int i = 0; i < 4; ++i) {
-        box.corners[i] = {c[i].x, mn.y, c[i].z};
-        box.corners[i + 4] = {c[i].x, mx.y, c[i].z};
-    }
-    box.minY = mn.y;
-    box.maxY = mx.y;
-    return box;
-}
 
 bool HasAgentAbove(const GameObject& obj) {
     for (const Transform* t = &obj.transform(); t; t = t->parent()) {
@@ -100,7 +55,26 @@ float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec
 
 }  // namespace
 
-struct NavigationWorld::Impl {
+// What carves the mesh: an explicit obstacle, or a collider the surface may collect (checked when
+// first seen after it joined the physics world, then watched each frame for moves and changes).
+struct ObstacleRecord {
+    NavMeshObstacle* obstacle = nullptr;
+    Collider* collider = nullptr;
+    bool evaluated = false;  // the collider's fixed checks (controller, agent, ground) have run
+    bool candidate = false;  // a static solid that may block
+    bool blocks = false;     // carved into the tiles it touches
+    NavBuild::ObstacleBox box{};
+    // The collider as last seen.
+    unsigned long long version = 0;
+    bool trigger = false;
+    bool attached = false;
+    int layer = 0;
+    Collider::ShapeKind kind = Collider::ShapeKind::Box;
+    glm::vec3 center{0.0f}, params{0.0f};
+};
+
+struct NavigationWorld::Impl final : ColliderObserver {
+    PhysicsWorld* physics = nullptr;
     rcContext ctx{false};
     NavMeshPtr mesh;
     QueryPtr query;
@@ -108,11 +82,151 @@ struct NavigationWorld::Impl {
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;  // enabled agents, on the crowd or waiting for a mesh
     float extents[3] = {2.0f, 4.0f, 2.0f};
-    size_t polys = 0;
+
+    // The tiles and what they are built from.
+    NavBuild::TileGrid grid;
+    NavBuild::Ground ground;
+    bool collectColliders = true;
+    unsigned colliderLayers = ~0u;
+    std::vector<int> tilePolys;
+    std::vector<unsigned char> tileDirty;
+    std::vector<int> dirtyTiles;  // in the order they were marked
+    std::unordered_map<const Behaviour*, ObstacleRecord> obstacles;
 
     Impl() {
         filter.setIncludeFlags(0xffff);
         filter.setExcludeFlags(0);
+        physics = &PhysicsWorld::Get();
+        physics->AddObserver(*this);
+    }
+    ~Impl() { physics->RemoveObserver(*this); }
+
+    size_t Polygons() const {
+        size_t n = 0;
+        for (int p : tilePolys) n += static_cast<size_t>(p);
+        return n;
+    }
+
+    // ---- obstacles and the tiles they touch ----
+
+    void MarkTiles(const NavBuild::ObstacleBox& box) {
+        if (!mesh) return;
+        int x0, z0, x1, z1;
+        if (!grid.TilesTouching(box.min, box.max, x0, z0, x1, z1)) return;
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const int i = z * grid.tilesX + x;
+                if (tileDirty[i]) continue;
+                tileDirty[i] = 1;
+                dirtyTiles.push_back(i);
+            }
+        }
+    }
+    void SetCarve(ObstacleRecord& r, bool blocks, const NavBuild::ObstacleBox& box) {
+        if (r.blocks) MarkTiles(r.box);
+        r.box = box;
+        r.blocks = blocks;
+        if (r.blocks) MarkTiles(r.box);
+    }
+    void OnColliderAdded(Collider& c) override {
+        ObstacleRecord& r = obstacles[&c];
+        if (r.blocks) MarkTiles(r.box);
+        r = {};
+        r.collider = &c;
+    }
+    void OnColliderRemoved(Collider& c) override {
+        auto it = obstacles.find(&c);
+        if (it == obstacles.end()) return;
+        if (it->second.blocks) MarkTiles(it->second.box);
+        obstacles.erase(it);
+    }
+    static NavBuild::ObstacleBox ColliderBox(const Collider& c) {
+        const glm::vec3 p = c.shapeParams();
+        switch (c.shapeKind()) {
+            case Collider::ShapeKind::Box:
+                return NavBuild::MakeBox(c.transform(), c.center(), p * 2.0f);
+            case Collider::ShapeKind::Sphere:
+                return NavBuild::MakeBox(c.transform(), c.center(), glm::vec3(p.x * 2.0f));
+            case Collider::ShapeKind::Capsule: {
+                glm::vec3 size(p.x * 2.0f);
+                size[std::clamp(static_cast<int>(p.z), 0, 2)] = std::max(p.y, p.x * 2.0f);
+                return NavBuild::MakeBox(c.transform(), c.center(), size);
+            }
+        }
+        return NavBuild::MakeAabb(c.boundsMin(), c.boundsMax());
+    }
+    // Takes a collider's changes since it was last seen; marks the tiles it left and entered.
+    void Refresh(ObstacleRecord& r) {
+        Collider& c = *r.collider;
+        if (!r.evaluated) {
+            r.evaluated = true;
+            r.candidate = !dynamic_cast<CharacterController*>(&c) && !HasAgentAbove(c.gameObject()) &&
+                          !c.GetComponent<NavMeshSurface>();  // the ground itself
+            r.version = 0;
+        }
+        if (!r.candidate) return;
+        const unsigned long long version = c.transform().version();
+        const bool trigger = c.isTrigger();
+        const bool attached = c.attachedRigidbody() != nullptr;
+        const int layer = c.gameObject().layer() & 31;
+        if (version == r.version && trigger == r.trigger && attached == r.attached && layer == r.layer &&
+            c.shapeKind() == r.kind && c.center() == r.center && c.shapeParams() == r.params) {
+            return;
+        }
+        r.version = version;
+        r.trigger = trigger;
+        r.attached = attached;
+        r.layer = layer;
+        r.kind = c.shapeKind();
+        r.center = c.center();
+        r.params = c.shapeParams();
+        const bool solid = collectColliders && !trigger && !attached && ((colliderLayers >> layer) & 1u);
+        if (!solid) {
+            SetCarve(r, false, r.box);
+            return;
+        }
+        const NavBuild::ObstacleBox box = ColliderBox(c);
+        SetCarve(r, grid.Blocks(box), box);
+    }
+    void RefreshColliders() {
+        for (auto& [key, r] : obstacles) {
+            if (r.collider) Refresh(r);
+        }
+    }
+
+    // ---- tiles ----
+
+    bool BuildTileNow(int x, int z) {
+        const int index = z * grid.tilesX + x;
+        tileDirty[index] = 0;
+        int x0, z0, x1, z1;
+        std::vector<const NavBuild::ObstacleBox*> near;
+        for (const auto& [key, r] : obstacles) {
+            if (!r.blocks || !grid.TilesTouching(r.box.min, r.box.max, x0, z0, x1, z1)) continue;
+            if (x >= x0 && x <= x1 && z >= z0 && z <= z1) near.push_back(&r.box);
+        }
+        NavBuild::TileData tile;
+        if (!NavBuild::BuildTile(ctx, grid, ground, near, x, z, tile)) return false;
+        if (const dtTileRef old = mesh->getTileRefAt(x, z, 0)) mesh->removeTile(old, nullptr, nullptr);
+        tilePolys[index] = 0;
+        if (!tile.data) return true;
+        if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(tile.data);
+            Log::Error("Navigation mesh tile ({}, {}) could not be added", x, z);
+            return false;
+        }
+        tilePolys[index] = tile.polygons;
+        return true;
+    }
+    // Rebuilds up to max marked tiles, oldest first; returns how many were rebuilt.
+    int BuildDirtyTiles(size_t max) {
+        size_t done = 0;
+        while (done < dirtyTiles.size() && done < max) {
+            const int i = dirtyTiles[done++];
+            BuildTileNow(i % grid.tilesX, i / grid.tilesX);
+        }
+        dirtyTiles.erase(dirtyTiles.begin(), dirtyTiles.begin() + static_cast<std::ptrdiff_t>(done));
+        return static_cast<int>(done);
     }
 
     bool Nearest(const glm::vec3& p, const float* ext, dtPolyRef& ref, glm::vec3& out) const {
@@ -143,13 +257,15 @@ struct NavigationWorld::Impl {
         p.userData = const_cast<NavMeshAgent*>(&a);
         return p;
     }
-    // Puts the agent on the crowd where its transform stands; false when that is off the mesh.
-    bool Place(NavMeshAgent& a) {
+    // Puts the agent on the crowd where its transform stands (or the nearest walkable point within
+    // reach); false when that is off the mesh.
+    bool Place(NavMeshAgent& a, float reach = 0) {
         if (!crowd) return false;
         const glm::vec3 feet = a.transform().position() - glm::vec3(0, a.baseOffset, 0);
         dtPolyRef ref = 0;
         glm::vec3 snapped;
-        const float ext[3] = {std::max(a.radius * 2, 1.0f), std::max(a.height, 2.0f), std::max(a.radius * 2, 1.0f)};
+        const float side = std::max({a.radius * 2, 1.0f, reach});
+        const float ext[3] = {side, std::max(a.height, 2.0f), side};
         if (!Nearest(feet, ext, ref, snapped)) {
             Log::Warning("NavMeshAgent '{}' is not close enough to the navigation mesh", a.name());
             return false;
@@ -189,10 +305,27 @@ NavigationWorld& NavigationWorld::Get() { return Runtime::Current().GetOrAddSyst
 
 bool NavigationWorld::IsBuilt() const { return _impl->mesh != nullptr; }
 
-size_t NavigationWorld::polygonCount() const { return _impl->polys; }
+size_t NavigationWorld::polygonCount() const { return _impl->Polygons(); }
+
+size_t NavigationWorld::tileCount() const {
+    return _impl->mesh ? static_cast<size_t>(_impl->grid.tilesX * _impl->grid.tilesZ) : 0;
+}
+
+size_t NavigationWorld::dirtyTileCount() const { return _impl->dirtyTiles.size(); }
 
 void NavigationWorld::EnsureBuilt() {
-    if (_dirty) Build();
+    if (_dirty) {
+        Build();
+        return;
+    }
+    UpdateTiles(std::numeric_limits<size_t>::max());
+}
+
+void NavigationWorld::UpdateTiles(size_t maxTiles) {
+    Impl& m = *_impl;
+    m.RefreshColliders();
+    if (!m.mesh || m.dirtyTiles.empty()) return;
+    if (m.BuildDirtyTiles(maxTiles) > 0) KeepAgentsOnMesh();
 }
 
 void NavigationWorld::OnSceneLoaded(Scene&) { Build(); }
@@ -200,8 +333,60 @@ void NavigationWorld::OnSceneLoaded(Scene&) { Build(); }
 void NavigationWorld::OnSceneUnloading(Scene&) { _dirty = true; }
 
 void NavigationWorld::OnUpdate() {
-    EnsureBuilt();
+    if (_dirty) Build();
+    else UpdateTiles(static_cast<size_t>(std::max(tilesPerFrame, 1)));
     UpdateCrowd(Time::deltaTime());
+}
+
+bool NavigationWorld::TileAt(const glm::vec3& point, int& x, int& z) const {
+    const Impl& m = *_impl;
+    if (!m.mesh) return false;
+    const float w = m.grid.tileWidth();
+    x = static_cast<int>(std::floor((point.x - m.grid.origin.x) / w));
+    z = static_cast<int>(std::floor((point.z - m.grid.origin.z) / w));
+    return x >= 0 && z >= 0 && x < m.grid.tilesX && z < m.grid.tilesZ;
+}
+
+bool NavigationWorld::RebuildTile(int x, int z) {
+    Impl& m = *_impl;
+    if (!m.mesh || x < 0 || z < 0 || x >= m.grid.tilesX || z >= m.grid.tilesZ) return false;
+    std::erase(m.dirtyTiles, z * m.grid.tilesX + x);
+    const bool built = m.BuildTileNow(x, z);
+    KeepAgentsOnMesh();
+    return built;
+}
+
+void NavigationWorld::ObstacleChanged(NavMeshObstacle& obstacle) {
+    ObstacleRecord& r = _impl->obstacles[&obstacle];
+    r.obstacle = &obstacle;
+    _impl->SetCarve(r, obstacle.carve, NavBuild::MakeBox(obstacle.transform(), obstacle.center, obstacle.size));
+}
+
+void NavigationWorld::ObstacleRemoved(NavMeshObstacle& obstacle) {
+    auto it = _impl->obstacles.find(&obstacle);
+    if (it == _impl->obstacles.end()) return;
+    if (it->second.blocks) _impl->MarkTiles(it->second.box);
+    _impl->obstacles.erase(it);
+}
+
+void NavigationWorld::KeepAgentsOnMesh() {
+    Impl& m = *_impl;
+    if (!m.crowd) return;
+    // The crowd moves an agent whose polygon went to the nearest one within its small reach; one
+    // that stood where a building now is is put beside it and plans its way again.
+    const float* reach = m.crowd->getQueryHalfExtents();
+    for (NavMeshAgent* a : m.agents) {
+        const dtCrowdAgent* ag = m.Agent(*a);
+        if (!ag || m.query->isValidPolyRef(ag->corridor.getFirstPoly(), &m.filter)) continue;
+        dtPolyRef ref = 0;
+        glm::vec3 p;
+        if (m.Nearest(V(ag->npos), reach, ref, p)) continue;
+        const bool wanted = a->_wantsPath;
+        const glm::vec3 dest = a->_destination;
+        a->transform().SetPosition(V(ag->npos) + glm::vec3(0, a->baseOffset, 0));
+        m.Unplace(*a);
+        if (m.Place(*a, m.grid.tileWidth()) && wanted) RequestDestination(*a, dest);
+    }
 }
 
 bool NavigationWorld::Build() {
@@ -217,16 +402,34 @@ bool NavigationWorld::Build() {
     m.crowd.reset();
     m.query.reset();
     m.mesh.reset();
-    m.polys = 0;
+    m.tilePolys.clear();
+    m.tileDirty.clear();
+    m.dirtyTiles.clear();
+    m.grid = {};
+    // What carves the mesh, from the scenes as they are now (kept up to date from here on).
+    m.obstacles.clear();
+    for (NavMeshObstacle* o : rt.FindObjectsOfType<NavMeshObstacle>()) {
+        if (o->isActiveAndEnabled()) ObstacleChanged(*o);
+    }
+    for (Collider* c : rt.FindObjectsOfType<Collider>()) {
+        if (c->isActiveAndEnabled()) m.OnColliderAdded(*c);
+    }
     if (surfaces.empty()) return false;
 
     const NavMeshSurface& first = *surfaces.front();
     const float radius = std::max(first.agentRadius, 0.05f);
-    const float cs = first.cellSize > 0 ? first.cellSize : radius / 3.0f;
-    const float ch = std::max(first.cellHeight, 0.01f);
+    NavBuild::TileGrid& grid = m.grid;
+    grid.cellSize = first.cellSize > 0 ? first.cellSize : radius / 3.0f;
+    grid.cellHeight = std::max(first.cellHeight, 0.01f);
+    grid.agentHeight = first.agentHeight;
+    grid.agentRadius = radius;
+    grid.agentMaxClimb = first.agentMaxClimb;
+    grid.agentMaxSlope = first.agentMaxSlope;
+    m.collectColliders = first.collectColliders;
+    m.colliderLayers = static_cast<unsigned>(first.colliderLayers);
 
     // Walkable ground: the top face of every surface box.
-    Geometry geo;
+    m.ground = {};
     glm::vec3 bmin(std::numeric_limits<float>::max()), bmax(-std::numeric_limits<float>::max());
     float groundTop = -std::numeric_limits<float>::max();
     for (NavMeshSurface* s : surfaces) {
@@ -235,159 +438,73 @@ bool NavigationWorld::Build() {
         const glm::vec3 c = s->center;
         const glm::vec3 top[4] = {t.TransformPoint(c + glm::vec3(-h.x, h.y, -h.z)), t.TransformPoint(c + glm::vec3(-h.x, h.y, h.z)),
                                   t.TransformPoint(c + glm::vec3(h.x, h.y, h.z)), t.TransformPoint(c + glm::vec3(h.x, h.y, -h.z))};
-        int idx[4];
-        for (int i = 0; i < 4; ++i) {
-            idx[i] = geo.AddVert(top[i]);
-            bmin = glm::min(bmin, top[i]);
-            bmax = glm::max(bmax, top[i]);
-            groundTop = std::max(groundTop, top[i].y);
+        const int base = static_cast<int>(m.ground.verts.size() / 3);
+        for (const glm::vec3& v : top) {
+            m.ground.verts.insert(m.ground.verts.end(), {v.x, v.y, v.z});
+            bmin = glm::min(bmin, v);
+            bmax = glm::max(bmax, v);
+            groundTop = std::max(groundTop, v.y);
         }
         // Counter-clockwise seen from above, the way Recast wants walkable faces.
-        geo.AddTri(idx[0], idx[1], idx[2], RC_WALKABLE_AREA);
-        geo.AddTri(idx[0], idx[2], idx[3], RC_WALKABLE_AREA);
+        m.ground.tris.insert(m.ground.tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     // Recast rounds span tops up to whole cells: line the cells up so the highest ground lies just
     // below a cell top, or agents would walk up to a cell above it.
     {
-        const float chh = std::max(first.cellHeight, 0.01f);
-        const float k = std::ceil((groundTop - (bmin.y - 1.0f)) / chh);
-        bmin.y = groundTop - k * chh + 0.001f * chh;
+        const float k = std::ceil((groundTop - (bmin.y - 1.0f)) / grid.cellHeight);
+        bmin.y = groundTop - k * grid.cellHeight + 0.001f * grid.cellHeight;
     }
-    bmax.y += first.agentHeight + 1.0f;
-
-    // Obstacles: explicit boxes, and the static solid colliders if the first surface asks for them.
-    std::vector<ObstacleBox> obstacles;
-    for (NavMeshObstacle* o : rt.FindObjectsOfType<NavMeshObstacle>()) {
-        if (o->isActiveAndEnabled() && o->carve) obstacles.push_back(MakeBox(o->transform(), o->center, o->size));
+    grid.origin = bmin;
+    grid.top = bmax.y + first.agentHeight + 1.0f;
+    grid.groundTop = groundTop;
+    grid.borderCells = static_cast<int>(std::ceil(radius / grid.cellSize)) + 3;
+    // Tiles of 48 cells (6 to 8 m for people), larger where a site would need too many.
+    grid.tileCells = 48;
+    for (;;) {
+        grid.tilesX = std::max(1, static_cast<int>(std::ceil((bmax.x - bmin.x) / grid.tileWidth())));
+        grid.tilesZ = std::max(1, static_cast<int>(std::ceil((bmax.z - bmin.z) / grid.tileWidth())));
+        if (grid.tilesX * grid.tilesZ <= kMaxTiles) break;
+        grid.tileCells *= 2;
     }
-    if (first.collectColliders) {
-        for (Collider* c : rt.FindObjectsOfType<Collider>()) {
-            if (!c->isActiveAndEnabled() || c->isTrigger() || dynamic_cast<CharacterController*>(c)) continue;
-            if (c->attachedRigidbody() || HasAgentAbove(c->gameObject())) continue;
-            if (!((static_cast<unsigned>(first.colliderLayers) >> (c->gameObject().layer() & 31)) & 1u)) continue;
-            if (c->GetComponent<NavMeshSurface>()) continue;  // the ground itself
-            ObstacleBox box = c->shapeKind() == Collider::ShapeKind::Box
-                                  ? MakeBox(c->transform(), c->center(), c->shapeParams() * 2.0f)
-                                  : MakeAabb(c->boundsMin(), c->boundsMax());
-            if (box.maxY <= groundTop + first.agentMaxClimb) continue;  // low enough to walk over
-            obstacles.push_back(box);
-        }
-    }
-    for (const ObstacleBox& b : obstacles) {
-        int idx[8];
-        for (int i = 0; i < 8; ++i) idx[i] = geo.AddVert(b.corners[i]);
-        const int faces[6][4] = {{4, 5, 6, 7}, {0, 3, 2, 1}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-        for (const auto& f : faces) {
-            geo.AddTri(idx[f[0]], idx[f[1]], idx[f[2]], RC_NULL_AREA);
-            geo.AddTri(idx[f[0]], idx[f[2]], idx[f[3]], RC_NULL_AREA);
-        }
-    }
-
-    rcConfig cfg{};
-    cfg.cs = cs;
-    cfg.ch = ch;
-    cfg.walkableSlopeAngle = first.agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(first.agentHeight / ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(first.agentMaxClimb / ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(radius / cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cs * 6.0f;
-    cfg.detailSampleMaxError = ch;
-    rcVcopy(cfg.bmin, &bmin.x);
-    rcVcopy(cfg.bmax, &bmax.x);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    const int tiles = grid.tilesX * grid.tilesZ;
+    m.tilePolys.assign(static_cast<size_t>(tiles), 0);
+    m.tileDirty.assign(static_cast<size_t>(tiles), 0);
 
     auto fail = [&](const char* stage) {
         Log::Error("Navigation mesh build failed: {}", stage);
+        m.mesh.reset();
+        m.tilePolys.assign(static_cast<size_t>(tiles), 0);
         return false;
     };
-    const int nverts = static_cast<int>(geo.verts.size() / 3);
-    const int ntris = static_cast<int>(geo.areas.size());
-
-    std::unique_ptr<rcHeightfield, Deleter<rcHeightfield, rcFreeHeightField>> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&m.ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("heightfield");
-    // Steep ground is not walkable whatever the surface says.
-    std::vector<unsigned char> areas = geo.areas;
-    for (int i = 0; i < ntris; ++i) {
-        if (areas[i] != RC_WALKABLE_AREA) continue;
-        unsigned char a = 0;
-        rcMarkWalkableTriangles(&m.ctx, cfg.walkableSlopeAngle, geo.verts.data(), nverts, &geo.tris[i * 3], 1, &a);
-        areas[i] = a;
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, &grid.origin.x);
+    params.tileWidth = grid.tileWidth();
+    params.tileHeight = grid.tileWidth();
+    params.maxTiles = tiles;
+    const int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tiles))));
+    params.maxPolys = 1 << std::min(22 - tileBits, 16);
+    m.mesh.reset(dtAllocNavMesh());
+    if (!m.mesh || dtStatusFailed(m.mesh->init(&params))) return fail("detour mesh");
+    // Which obstacles block depends on the ground just measured.
+    m.RefreshColliders();
+    m.dirtyTiles.clear();
+    std::fill(m.tileDirty.begin(), m.tileDirty.end(), 0);
+    for (int z = 0; z < grid.tilesZ; ++z) {
+        for (int x = 0; x < grid.tilesX; ++x) {
+            if (!m.BuildTileNow(x, z)) return fail("tile");
+        }
     }
-    if (!rcRasterizeTriangles(&m.ctx, geo.verts.data(), nverts, geo.tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
-        return fail("rasterize");
-    rcFilterLowHangingWalkableObstacles(&m.ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&m.ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&m.ctx, cfg.walkableHeight, *solid);
-
-    std::unique_ptr<rcCompactHeightfield, Deleter<rcCompactHeightfield, rcFreeCompactHeightfield>> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&m.ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("compact heightfield");
-    // The ground inside an obstacle's footprint is not walkable even where the box is hollow.
-    for (const ObstacleBox& b : obstacles) {
-        float poly[12];
-        for (int i = 0; i < 4; ++i) rcVcopy(&poly[i * 3], &b.corners[i].x);
-        rcMarkConvexPolyArea(&m.ctx, poly, 4, b.minY - first.agentMaxClimb, b.maxY, RC_NULL_AREA, *chf);
-    }
-    if (!rcErodeWalkableArea(&m.ctx, cfg.walkableRadius, *chf)) return fail("erode");
-    if (!rcBuildDistanceField(&m.ctx, *chf)) return fail("distance field");
-    if (!rcBuildRegions(&m.ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
-
-    std::unique_ptr<rcContourSet, Deleter<rcContourSet, rcFreeContourSet>> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&m.ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return fail("contours");
-    std::unique_ptr<rcPolyMesh, Deleter<rcPolyMesh, rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&m.ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("polygon mesh");
-    std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&m.ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("detail mesh");
-    if (pmesh->npolys == 0) {
+    if (m.Polygons() == 0) {
         Log::Warning("Navigation mesh is empty: no walkable ground is left around the obstacles");
+        m.mesh.reset();
         return false;
     }
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkFlag;
-    }
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = first.agentHeight;
-    params.walkableRadius = radius;
-    params.walkableClimb = first.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("detour data (too many vertices?)");
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("detour mesh");
-    }
     QueryPtr query(dtAllocNavMeshQuery());
-    if (!query || dtStatusFailed(query->init(mesh.get(), 4096))) return fail("query");
+    if (!query || dtStatusFailed(query->init(m.mesh.get(), 4096))) return fail("query");
     CrowdPtr crowd(dtAllocCrowd());
     float maxRadius = radius;
     for (NavMeshAgent* a : m.agents) maxRadius = std::max(maxRadius, a->radius);
-    if (!crowd || !crowd->init(kMaxAgents, maxRadius, mesh.get())) return fail("crowd");
+    if (!crowd || !crowd->init(kMaxAgents, maxRadius, m.mesh.get())) return fail("crowd");
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
     avoid.adaptiveDivs = 7;
@@ -395,10 +512,8 @@ bool NavigationWorld::Build() {
     avoid.adaptiveDepth = 3;
     crowd->setObstacleAvoidanceParams(3, &avoid);
 
-    m.mesh = std::move(mesh);
     m.query = std::move(query);
     m.crowd = std::move(crowd);
-    m.polys = static_cast<size_t>(pmesh->npolys);
     m.extents[0] = m.extents[2] = std::max(radius * 4, 2.0f);
     m.extents[1] = std::max(first.agentHeight * 2, 4.0f);
 
@@ -407,8 +522,8 @@ bool NavigationWorld::Build() {
         if (a->_wantsPath) RequestDestination(*a, a->_destination);
     }
     _lastBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::Debug("Navigation mesh: {} polygons from {} surfaces and {} obstacles in {:.1f} ms", m.polys, surfaces.size(),
-               obstacles.size(), _lastBuildMs);
+    Log::Debug("Navigation mesh: {} polygons in {} tiles from {} surfaces and {} obstacles in {:.1f} ms", m.Polygons(), tiles,
+               surfaces.size(), m.obstacles.size(), _lastBuildMs);
     return true;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 // The navigation system of a runtime, on Recast/Detour. It builds one navigation mesh from the
-// NavMeshSurfaces and obstacles of the loaded scenes when a scene loads (and again, at the next
-// frame, when surfaces or obstacles change), and runs one crowd for every NavMeshAgent: each frame
-// after the scripts' Update it plans pending paths, steers and separates the agents and writes
-// their transforms.
+// NavMeshSurfaces and obstacles of the loaded scenes when a scene loads (and again when surfaces
+// change), and runs one crowd for every NavMeshAgent: each frame after the scripts' Update it plans
+// pending paths, steers and separates the agents and writes their transforms.
+//
+// The mesh is made of square tiles. Enabling, disabling or moving an obstacle (a NavMeshObstacle,
+// or a static solid collider the surface collects) marks only the tiles it touches; the frame
+// rebuilds up to tilesPerFrame of them, and a query (SamplePosition, CalculatePath) rebuilds all
+// that are marked first. Agents whose ground was taken away are put back on the nearest walkable
+// point and plan their way again.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -15,6 +21,7 @@
 namespace Engine {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 
 class NavigationWorld final : public System {
 public:
@@ -36,6 +43,19 @@ public:
     void EnsureBuilt();
     size_t polygonCount() const;
     double lastBuildMilliseconds() const { return _lastBuildMs; }
+
+    // Tiles.
+    int tilesPerFrame = 6;
+    size_t tileCount() const;
+    size_t dirtyTileCount() const;
+    // Builds one tile again now (false when there is no such tile or the build failed).
+    bool RebuildTile(int x, int z);
+    // The tile under a world point; false when the point is off the grid or nothing is built.
+    bool TileAt(const glm::vec3& point, int& x, int& z) const;
+
+    // Obstacle plumbing (NavMeshObstacle calls these; colliders come through the physics world).
+    void ObstacleChanged(NavMeshObstacle& obstacle);
+    void ObstacleRemoved(NavMeshObstacle& obstacle);
 
     bool SamplePosition(const glm::vec3& source, float maxDistance, NavMeshHit& hit);
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path);
@@ -63,6 +83,10 @@ public:
     struct Impl;
 
 private:
+    // Takes the obstacles' changes and rebuilds up to maxTiles marked tiles.
+    void UpdateTiles(size_t maxTiles);
+    void KeepAgentsOnMesh();
+
     std::unique_ptr<Impl> _impl;
     bool _dirty = false;
     double _lastBuildMs = 0;

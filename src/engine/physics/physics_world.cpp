@@ -697,11 +697,13 @@ void PhysicsWorld::Register(Collider& c) {
     _impl->PlaceProxy(*p);
     _impl->AddToWorld(*p);
     _impl->proxies.push_back(std::move(p));
+    for (ColliderObserver* o : _observers) o->OnColliderAdded(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
     ColliderProxy* p = c._proxy;
     if (!p) return;
+    for (ColliderObserver* o : _observers) o->OnColliderRemoved(c);
     Impl& m = *_impl;
     // Its contacts end now: pull them out first, then tell the others.
     std::vector<PairState> ended;

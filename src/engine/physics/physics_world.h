@@ -24,6 +24,17 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 
+// Told when a collider joins the world (enabled) and just before it leaves (disabled or destroyed,
+// still alive): the navigation mesh carves the static solids out of the ground.
+class ColliderObserver {
+public:
+    virtual void OnColliderAdded(Collider& c) = 0;
+    virtual void OnColliderRemoved(Collider& c) = 0;
+
+protected:
+    ~ColliderObserver() = default;
+};
+
 class PhysicsWorld final : public System {
 public:
     PhysicsWorld();
@@ -67,6 +78,8 @@ public:
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
     void OnBodySettingsChanged(Rigidbody& rb);
+    void AddObserver(ColliderObserver& o) { _observers.push_back(&o); }
+    void RemoveObserver(ColliderObserver& o) { std::erase(_observers, &o); }
     // Character controller sweeps; returns what was hit.
     int MoveCharacter(CharacterController& cc, const glm::vec3& motion);
 
@@ -74,6 +87,7 @@ public:
 
 private:
     std::unique_ptr<Impl> _impl;
+    std::vector<ColliderObserver*> _observers;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
     unsigned _layerMatrix[32];
     std::string _layerNames[32];
