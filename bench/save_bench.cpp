@@ -35,7 +35,7 @@ PlayerData FullDocument() {
     for (int i = 0; i < 6; ++i) d.VendingMachines.push_back({100 + i, i * 3});
     d.StationData.emplace();
     d.StationData->StationTime = 4821.5f;
-    d.StationData->NewGasPrice = 2.37f;
+    d.StationData->NewPrice = 2.37f;
     d.SdkData.emplace();
     d.GameData.emplace();
     d.GameData->LastUnlockedBuildingIndex = 40;

@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "library/utils/game_types.h"
+#include "library/utils/station_snapshot.h"
 
 namespace PebblewickGames::Library::Utils {}
 
@@ -48,24 +49,11 @@ struct UpgradeEvent {
     std::string Source;
 };
 
-// A full snapshot of the station's price and first-time-help state.
-struct StationGasPriceEvent {
-    int InflationCycleIndex = 0;
-    float InflationTime = 0;
-    float NewPrice = 0;
-    float OldPrice = 0;
+// A full snapshot of the station's price and first-time-help state, with the base prices, which the
+// save does not keep.
+struct StationGasPriceEvent : StationSnapshot {
     float NewBasePrice = 0;
     float OldBasePrice = 0;
-    float StationTime = 0;
-    bool IsGasHoseAttachedBefore = false;
-    bool IsTruckCalledBefore = false;
-    bool IsGasTankArrowShownBefore = false;
-    bool IsPickMoneyTutorialClosedBefore = false;
-    bool IsGasPriceAutoAdjustEnabled = false;
-    float GasPriceAutoAdjustTimePassed = 0;
-    bool IsCeoTutorialShownBefore = false;
-    bool IsVIPAtGasPumpAttachHoseShownBefore = false;
-    bool IsVIPCameraFocusedBefore = false;
 };
 
 struct StationGasPriceAutoAdjustEvent {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "library/utils/animation_curve.h"
+
 namespace PebblewickGames::Library::Utils {
 
 namespace {
@@ -37,5 +39,8 @@ template void to_json(nlohmann::ordered_json&, const MinMaxValueGen<double>&);
 template void from_json(const nlohmann::ordered_json&, MinMaxValueGen<double>&);
 template void to_json(nlohmann::ordered_json&, const MinMaxValueGen<int>&);
 template void from_json(const nlohmann::ordered_json&, MinMaxValueGen<int>&);
+// A pair of curves: the engine's min-max curve (the station's anger interval).
+template void to_json(nlohmann::ordered_json&, const MinMaxValueGen<AnimationCurve>&);
+template void from_json(const nlohmann::ordered_json&, MinMaxValueGen<AnimationCurve>&);
 
 }  // namespace PebblewickGames::Library::Utils

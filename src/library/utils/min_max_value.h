@@ -26,7 +26,7 @@ struct MinMaxValueGen {
 
 void to_json(nlohmann::ordered_json& j, const MinMaxValue& v);
 void from_json(const nlohmann::ordered_json& j, MinMaxValue& v);
-// Defined for float, double and int.
+// Defined for float, double, int and AnimationCurve (a min-max curve).
 template <class T>
 void to_json(nlohmann::ordered_json& j, const MinMaxValueGen<T>& v);
 template <class T>

@@ -62,25 +62,28 @@ TEST(EventRecords, LevelAndCurrencyRecords) {
 }
 
 TEST(EventRecords, StationRecords) {
-    const auto price = RoundTrip(Core::StationGasPriceEvent{.InflationCycleIndex = 2,
-                                                            .InflationTime = 1,
-                                                            .NewPrice = 2.5f,
-                                                            .OldPrice = 2,
-                                                            .NewBasePrice = 1.5f,
-                                                            .OldBasePrice = 1,
-                                                            .StationTime = 60,
-                                                            .IsGasHoseAttachedBefore = true,
-                                                            .IsTruckCalledBefore = false,
-                                                            .IsGasTankArrowShownBefore = true,
-                                                            .IsPickMoneyTutorialClosedBefore = false,
-                                                            .IsGasPriceAutoAdjustEnabled = true,
-                                                            .GasPriceAutoAdjustTimePassed = 4,
-                                                            .IsCeoTutorialShownBefore = true,
-                                                            .IsVIPAtGasPumpAttachHoseShownBefore = false,
-                                                            .IsVIPCameraFocusedBefore = true});
+    // The snapshot's fields come first, then the base prices that only the bus carries.
+    const auto price = RoundTrip(Core::StationGasPriceEvent{{.InflationCycleIndex = 2,
+                                                             .InflationTime = 1,
+                                                             .NewPrice = 2.5f,
+                                                             .OldPrice = 2,
+                                                             .StationTime = 60,
+                                                             .IsGasHoseAttachedBefore = true,
+                                                             .IsTruckCalledBefore = false,
+                                                             .IsGasTankArrowShownBefore = true,
+                                                             .IsPickMoneyTutorialClosedBefore = false,
+                                                             .IsGasPriceAutoAdjustEnabled = true,
+                                                             .GasPriceAutoAdjustTimePassed = 4,
+                                                             .IsCeoTutorialShownBefore = true,
+                                                             .IsVIPAtGasPumpAttachHoseShownBefore = false,
+                                                             .IsVIPCameraFocusedBefore = true},
+                                                            /*NewBasePrice*/ 1.5f,
+                                                            /*OldBasePrice*/ 1});
     EXPECT_EQ(price.NewPrice, 2.5f);
     EXPECT_EQ(price.GasPriceAutoAdjustTimePassed, 4);
     EXPECT_TRUE(price.IsVIPCameraFocusedBefore);
+    EXPECT_EQ(price.NewBasePrice, 1.5f);
+    EXPECT_EQ(price.OldBasePrice, 1);
     EXPECT_TRUE(RoundTrip(Core::StationGasPriceAutoAdjustEvent{.IsAutoAdjust = true}).IsAutoAdjust);
     RoundTrip(Core::StationInflationStarted{});
     EXPECT_EQ(RoundTrip(Core::StationUIEvent{.Type = Core::StationUIEventType::Closed, .StationUI = nullptr}).Type,

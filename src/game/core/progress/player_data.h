@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "library/utils/game_types.h"
+#include "library/utils/station_snapshot.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -50,38 +51,8 @@ struct PlayerVendingMachine {
     template <class V> void Map(V& v) { v("Id", Id); v("ItemCount", ItemCount); }
 };
 
-struct PlayerStationData {
-    float StationTime = 0;
-    int GasPriceInflationCycleIndex = 0;
-    float GasPriceInflationTime = 0;
-    float NewGasPrice = 0;
-    float OldGasPrice = 0;
-    bool IsGasHoseAttachedBefore = false;
-    bool IsTruckCalledBefore = false;
-    bool IsGasTankArrowShownBefore = false;
-    bool IsPickMoneyTutorialClosedBefore = false;
-    bool IsGasPriceAutoAdjustEnabled = false;
-    float GasPriceAutoAdjustTimePassed = 0;
-    bool IsCeoTutorialShownBefore = false;
-    bool IsVIPAtGasPumpAttachHoseShownBefore = false;
-    bool IsVIPCameraFocusedBefore = false;
-    template <class V> void Map(V& v) {
-        v("StationTime", StationTime);
-        v("GasPriceInflationCycleIndex", GasPriceInflationCycleIndex);
-        v("GasPriceInflationTime", GasPriceInflationTime);
-        v("NewGasPrice", NewGasPrice);
-        v("OldGasPrice", OldGasPrice);
-        v("IsGasHoseAttachedBefore", IsGasHoseAttachedBefore);
-        v("IsTruckCalledBefore", IsTruckCalledBefore);
-        v("IsGasTankArrowShownBefore", IsGasTankArrowShownBefore);
-        v("IsPickMoneyTutorialClosedBefore", IsPickMoneyTutorialClosedBefore);
-        v("IsGasPriceAutoAdjustEnabled", IsGasPriceAutoAdjustEnabled);
-        v("GasPriceAutoAdjustTimePassed", GasPriceAutoAdjustTimePassed);
-        v("IsCeoTutorialShownBefore", IsCeoTutorialShownBefore);
-        v("IsVIPAtGasPumpAttachHoseShownBefore", IsVIPAtGasPumpAttachHoseShownBefore);
-        v("IsVIPCameraFocusedBefore", IsVIPCameraFocusedBefore);
-    }
-};
+// The saved station data is the station snapshot without its base prices (they are recomputed).
+using PlayerStationData = StationSnapshot;
 
 struct SdkProgressData {
     float SdkTime = 0;

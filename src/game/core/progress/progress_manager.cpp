@@ -369,28 +369,8 @@ PlayerVendingMachine& ProgressManager::SetVendingMachine(int id, int itemCount) 
 
 // ---- station ----
 
-void ProgressManager::SetStationData(int gasPriceInflationCycleIndex, float gasPriceInflationTime, float newGasPrice,
-                                     float oldGasPrice, float stationTime, bool isGasHoseAttachedBefore,
-                                     bool isTruckCalledBefore, bool isGasTankArrowShownBefore,
-                                     bool isPickMoneyTutorialClosedBefore, bool isGasPriceAutoAdjustEnabled,
-                                     float gasPriceAutoAdjustTimePassed, bool isCeoTutorialShownBefore,
-                                     bool isVIPAtGasPumpAttachHoseShownBefore, bool isVIPCameraFocusedBefore) {
-    if (!_playerData.StationData) _playerData.StationData.emplace();
-    PlayerStationData& s = *_playerData.StationData;
-    s.GasPriceInflationCycleIndex = gasPriceInflationCycleIndex;
-    s.GasPriceInflationTime = gasPriceInflationTime;
-    s.NewGasPrice = newGasPrice;
-    s.OldGasPrice = oldGasPrice;
-    s.StationTime = stationTime;
-    s.IsGasHoseAttachedBefore = isGasHoseAttachedBefore;
-    s.IsTruckCalledBefore = isTruckCalledBefore;
-    s.IsGasTankArrowShownBefore = isGasTankArrowShownBefore;
-    s.IsPickMoneyTutorialClosedBefore = isPickMoneyTutorialClosedBefore;
-    s.IsGasPriceAutoAdjustEnabled = isGasPriceAutoAdjustEnabled;
-    s.GasPriceAutoAdjustTimePassed = gasPriceAutoAdjustTimePassed;
-    s.IsCeoTutorialShownBefore = isCeoTutorialShownBefore;
-    s.IsVIPAtGasPumpAttachHoseShownBefore = isVIPAtGasPumpAttachHoseShownBefore;
-    s.IsVIPCameraFocusedBefore = isVIPCameraFocusedBefore;
+void ProgressManager::SetStationData(const PlayerStationData& stationData) {
+    _playerData.StationData = stationData;
     SavePlayerData();
 }
 
@@ -496,10 +476,7 @@ void ProgressManager::OnPWEvent(PickableItemEvent e) {
 }
 
 void ProgressManager::OnPWEvent(StationGasPriceEvent e) {
-    SetStationData(e.InflationCycleIndex, e.InflationTime, e.NewPrice, e.OldPrice, e.StationTime,
-                   e.IsGasHoseAttachedBefore, e.IsTruckCalledBefore, e.IsGasTankArrowShownBefore,
-                   e.IsPickMoneyTutorialClosedBefore, e.IsGasPriceAutoAdjustEnabled, e.GasPriceAutoAdjustTimePassed,
-                   e.IsCeoTutorialShownBefore, e.IsVIPAtGasPumpAttachHoseShownBefore, e.IsVIPCameraFocusedBefore);
+    SetStationData(e);  // the base prices are dropped: they follow from inflation time and cycle
 }
 
 }  // namespace PebblewickGames::Game::Core

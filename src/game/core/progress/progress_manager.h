@@ -77,12 +77,8 @@ public:
     PlayerVendingMachine& SetVendingMachine(int id, int itemCount);
 
     // Station.
-    void SetStationData(int gasPriceInflationCycleIndex, float gasPriceInflationTime, float newGasPrice,
-                        float oldGasPrice, float stationTime, bool isGasHoseAttachedBefore, bool isTruckCalledBefore,
-                        bool isGasTankArrowShownBefore, bool isPickMoneyTutorialClosedBefore,
-                        bool isGasPriceAutoAdjustEnabled, float gasPriceAutoAdjustTimePassed,
-                        bool isCeoTutorialShownBefore, bool isVIPAtGasPumpAttachHoseShownBefore,
-                        bool isVIPCameraFocusedBefore);
+    // Creates the station data if absent, copies the record into it and queues a save.
+    void SetStationData(const PlayerStationData& stationData);
     PlayerStationData* GetStationData() { return _playerData.StationData ? &*_playerData.StationData : nullptr; }
     void SetInflationTutorialShown(bool shown);
     bool GetInflationDataShown() const { return _playerData.InflationTutorialShown; }

@@ -25,7 +25,7 @@ TEST(PlayerData, AFullDocumentReadsAndIsWrittenBackMemberForMember) {
 
     EXPECT_EQ(d.Items[0].Quantity, 1234.56);
     EXPECT_EQ(d.Upgrades[1].Type, UpgradeType::ElectricAssistantGasPumpWorkSpeed);
-    EXPECT_EQ(d.StationData->NewGasPrice, 2.35f);
+    EXPECT_EQ(d.StationData->NewPrice, 2.35f);
     EXPECT_EQ(d.PlayerCustomization->UnlockedSkins->at(0).PayedItem, static_cast<ItemType>(0));
     EXPECT_EQ(d.EquippedData->EquipType, EquippedItemType::Hoverboard);
     EXPECT_EQ(*d.EquippedData->EquipZoneName, "Hoverboard_1");

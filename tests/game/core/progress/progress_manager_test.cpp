@@ -220,8 +220,8 @@ TEST(ProgressManager, EventsOfTheBusChangeTheTree) {
     price.IsVIPCameraFocusedBefore = true;
     Utils::EventManager::TriggerEvent(price);
     ASSERT_NE(pm->GetStationData(), nullptr);
-    EXPECT_EQ(pm->GetStationData()->NewGasPrice, 2.5f);
-    EXPECT_EQ(pm->GetStationData()->GasPriceInflationCycleIndex, 2);
+    EXPECT_EQ(pm->GetStationData()->NewPrice, 2.5f);
+    EXPECT_EQ(pm->GetStationData()->InflationCycleIndex, 2);
     EXPECT_TRUE(pm->GetStationData()->IsTruckCalledBefore);
     EXPECT_TRUE(pm->GetStationData()->IsVIPCameraFocusedBefore);
     EXPECT_EQ(pm->GetStationData()->GasPriceAutoAdjustTimePassed, 4);
