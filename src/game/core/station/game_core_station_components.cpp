@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "game/core/station/area.h"
 #include "game/core/station/customer_in_vehicle.h"
+#include "game/core/station/price_graph.h"
 #include "game/core/station/station_manager.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
@@ -12,6 +13,7 @@ namespace PebblewickGames::Game::Core {
 
 void RegisterGameCoreStationComponents(Engine::ComponentRegistry& registry) {
     registry.Add<StationManager>("StationManager");
+    registry.Add<PriceGraph>("PriceGraph");
     registry.Add<Area>("Area");
     registry.Add<CustomerInVehicle>("CustomerInVehicle");
     registry.Add<VehicleSplineMover>("VehicleSplineMover");

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_keys.h"
 #include "library/utils/animation_curve_serializer.h"
 #include "library/utils/game_events.h"
 #include "library/utils/math_extension.h"
@@ -38,7 +38,7 @@ std::string GasPriceEconomy::InflationCurveFault(const Utils::AnimationCurve& cu
 
 void GasPriceEconomy::ReadRemoteSettings() {
     Tuning.AutoAdjustGasPriceDuration =
-        RemoteConfig::RemoteConfigGetFloat(RemoteAutoAdjustTimeKey, Tuning.AutoAdjustGasPriceDuration);
+        RemoteConfig::RemoteConfigGetFloat(RemoteKeys::GasPriceAutoAdjustTime, Tuning.AutoAdjustGasPriceDuration);
     Utils::AnimationCurve remote = Tuning.GasPriceInflationCurve;
     if (!RemoteConfig::RemoteConfigGetCurve(RemoteInflationCurveName, remote)) return;
     if (const std::string fault = InflationCurveFault(remote); !fault.empty()) {

@@ -29,7 +29,7 @@ struct GasPriceTuning {
     Utils::AnimationCurve GasPriceInflationCurve = EaseCurve(0, 5, 600, 10);
     // Lower and upper bound of the anger scale, in percent above the base price, over the time since
     // the level started: early on drivers forgive a little more.
-    Utils::MinMaxValueGen<Utils::AnimationCurve> AngerPercentIntervalCurve{EaseCurve(0, 1, 600, 0), EaseCurve(0, 6, 600, 5)};
+    Utils::MinMaxValueGen<Utils::AnimationCurve> AngerPercentIntervalCurve{EaseCurve(0, 1, 600, 0), EaseCurve(0, 5, 600, 4)};
     // Share of the wanted fuel a driver buys, over anger 0..1.
     Utils::AnimationCurve GasAngerCurve = EaseCurve(0, 1, 1, 0);
     // PriceLimit is a percentage of the base price (else an amount).
@@ -61,7 +61,6 @@ public:
     static constexpr float InflationAheadTimeForTutorial = 1.5f;
     // The warning's look-ahead runs this often until it first sees a change; after that, every frame.
     static constexpr float InflationTutorialCheckInterval = 2.0f;
-    static constexpr const char* RemoteAutoAdjustTimeKey = "GameSetting_GasPriceAutoAdjustTime";
     static constexpr const char* RemoteInflationCurveName = "StationManager_InflationGasPrice";
 
     GasPriceTuning Tuning;
@@ -75,7 +74,6 @@ public:
     int InflationCycleIndex = 0;  // completed passes over the curve
     float TimeSinceLevelStarted = 0;  // inflation time run in this scene; not saved
     float CurrentStationTime = 0;  // inflation time run in all, saved
-    bool InflationEnabled = false;
     bool IsGasPriceAutoAdjustEnabled = false;
     float GasPriceAutoAdjustTimePassed = 0;
 

@@ -19,6 +19,7 @@
 #include "game/core/services/remote_keys.h"
 #include "game/core/station/area.h"
 #include "game/core/station/customer_in_vehicle.h"
+#include "game/core/station/price_graph.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
 #include "game/core/station/vehicle_spline_mover.h"
@@ -43,9 +44,11 @@ void Append(std::vector<Engine::Ref<T>>& list, T& item) {
 void StationManager::Awake() {
     Utils::Singleton<StationManager>::Awake();
     if (_isRemoteConfigEnabled) ReadRemoteSettings();
-    RestoreFirstTimeFlags();
+    const PlayerStationData* saved = UsableSavedStationData();
+    RestoreFirstTimeFlags(saved);
     ProgressManager* progress = ProgressManager::InstanceExists() ? ProgressManager::Instance() : nullptr;
     const bool inflationTutorialShown = progress && progress->playerData().InflationTutorialShown;
+    _gasPrice.Initialize(saved, inflationTutorialShown);
     if (!inflationTutorialShown && _waitInflationTutorialToSpawnVIP) _canSpawnVIPVehicles = false;
     if (_buyableNewZoneElectric) {
         _buyableNewZoneElectric->OnUnlocked().AddListener([this] { _currentBuyableNewZone = _buyableNewZoneFinal; });
@@ -63,11 +66,10 @@ void StationManager::ReadRemoteSettings() {
         "GameSetting_VehicleVIPWaitInflationTutorialToSpawnVIP", _waitInflationTutorialToSpawnVIP);
     _startSpawningVIPsAfterInflationDelay = RemoteConfig::RemoteConfigGetFloat(
         RemoteKeys::VehicleVIPSpawnDelayAfterInflationTutorial, _startSpawningVIPsAfterInflationDelay);
+    _gasPrice.ReadRemoteSettings();
 }
 
-void StationManager::RestoreFirstTimeFlags() {
-    if (!ProgressManager::InstanceExists()) return;
-    const PlayerStationData* saved = ProgressManager::Instance()->GetStationData();
+void StationManager::RestoreFirstTimeFlags(const PlayerStationData* saved) {
     if (!saved) return;
     IsGasHoseAttachedBefore = saved->IsGasHoseAttachedBefore;
     IsTruckCalledBefore = saved->IsTruckCalledBefore;
@@ -84,6 +86,7 @@ void StationManager::Start() {
         for (auto& zone : _gasZones)
             if (zone) zone->CanSpawnVehicles = false;
     }
+    if (_priceGraph) _priceGraph->SetContainerAlpha(1);
     TriggerStationGasPriceEvent();
 }
 
@@ -187,7 +190,7 @@ void StationManager::Update() {
     ReportArea();
     LevelManager* level = LevelManager::Instance();
     if (!level || !level->IsLevelActive()) return;
-    // The fuel price and inflation step runs here, before spawning (it may release the VIPs).
+    if (InflationEnabled) StepGasPrice(Engine::Time::deltaTime());  // before spawning: it may release the VIPs
     if (!_didAnythingSpawnedThisFrame) SpawnVehicles();
     // The tanker-truck guidance arrow runs here once trucks and the arrow come to the site.
 }
@@ -404,21 +407,9 @@ void StationManager::OnPickMoneyTutorialClosed() {
     TriggerStationGasPriceEvent();
 }
 
-// The price half of the snapshot belongs to the fuel-price economy. Until it runs here the saved
-// price state travels through unchanged, and a station with no saved price state yet raises
-// nothing (a snapshot with made-up prices would be saved as the player's prices).
 void StationManager::TriggerStationGasPriceEvent() {
-    if (!ProgressManager::InstanceExists()) return;
-    const PlayerStationData* saved = ProgressManager::Instance()->GetStationData();
-    if (!saved) return;
     StationGasPriceEvent e;
-    e.InflationCycleIndex = saved->GasPriceInflationCycleIndex;
-    e.InflationTime = saved->GasPriceInflationTime;
-    e.NewPrice = saved->NewGasPrice;
-    e.OldPrice = saved->OldGasPrice;
-    e.StationTime = saved->StationTime;
-    e.IsGasPriceAutoAdjustEnabled = saved->IsGasPriceAutoAdjustEnabled;
-    e.GasPriceAutoAdjustTimePassed = saved->GasPriceAutoAdjustTimePassed;
+    _gasPrice.FillSnapshot(e);
     e.IsGasHoseAttachedBefore = IsGasHoseAttachedBefore;
     e.IsTruckCalledBefore = IsTruckCalledBefore;
     e.IsGasTankArrowShownBefore = IsGasTankArrowShownBefore;
@@ -452,8 +443,9 @@ void StationManager::StopCeoSequence() {
 
 // ---- events ---------------------------------------------------------------------------------
 
-void StationManager::OnPWEvent(LevelEvent) {
-    // Started re-applies the inflation state here, with the fuel-price economy.
+void StationManager::OnPWEvent(LevelEvent e) {
+    // The price screens show once the level runs.
+    if (e.EventType == LevelEventType::Started) SetInflationEnabled(InflationEnabled || _startInflationWithLevel);
 }
 
 void StationManager::OnPWEvent(UnlockedZoneEvent e) {
@@ -500,12 +492,14 @@ void StationManager::Fields(Engine::FieldVisitor& v) {
     v("_isRemoteConfigEnabled", _isRemoteConfigEnabled);
     v("_holdVehiclesUntilFirstHose", _holdVehiclesUntilFirstHose);
     v("_currentAreaNameEditor", _currentAreaNameEditor);
+    GasPriceFields(v);
 }
 
 void StationManager::Methods(Engine::MethodVisitor& m) {
     m("StopCeoSequence", [this] { StopCeoSequence(); });
     m("OnPickMoneyTutorialClosed", [this] { OnPickMoneyTutorialClosed(); });
     m("OnHoseAttachedToGasTank", [this] { OnHoseAttachedToGasTank(); });
+    GasPriceMethods(m);
 }
 
 }  // namespace PebblewickGames::Game::Core

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "game/core/flow/gameplay_interfaces.h"
+#include "game/core/station/gas_price_economy.h"
 #include "game/core/ui/star_goal_source.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
@@ -33,6 +34,7 @@ class CarRestaurantZone;
 class CarWashZone;
 class CustomerInVehicle;
 class GasZone;
+class PriceGraph;
 class VehicleServiceZone;
 class VehicleSplineMover;
 
@@ -143,12 +145,43 @@ public:
     void OnInflationWarningFired();
     bool DidAnythingSpawnThisFrame() const { return _didAnythingSpawnedThisFrame; }
 
-    // Inflation runs once the price zone is unlocked; the price economy sets it. VIP camera tours
-    // wait for it.
+    // Inflation runs once the price zone is unlocked. VIP camera tours wait for it.
     bool InflationEnabled = false;
 
     // The station snapshot of price state and first-time flags that the save keeps.
     void TriggerStationGasPriceEvent();
+
+    // ---- the fuel price (station_manager_gas_price.cpp) ----
+    // The arithmetic and state: base price, the player's price, anger, the automatic price.
+    const GasPriceEconomy& GasPrice() const { return _gasPrice; }
+    float NewBaseGasPrice() const { return _gasPrice.NewBaseGasPrice; }
+    float OldBaseGasPrice() const { return _gasPrice.OldBaseGasPrice; }
+    float NewGasPrice() const { return _gasPrice.NewGasPrice; }
+    // The price buttons: clamped into the window; a change raises the snapshot. True when it changed.
+    bool SetGasPrice(float newGasPrice);
+    bool AddGasPrice(float additionalGasPrice);
+    float GetAngerPercent01() const { return _gasPrice.GetAngerPercent01(); }
+    // The fuel a driver buys out of what he wanted, at today's anger.
+    float GetGasToFill(float gasAmount) const { return _gasPrice.GetGasToFill(gasAmount); }
+    bool IsGasPriceAutoAdjustEnabled() const { return _gasPrice.IsGasPriceAutoAdjustEnabled; }
+    float GasPriceAutoAdjustTimeLeft() const { return _gasPrice.GasPriceAutoAdjustTimeLeft(); }
+    // Switches the automatic price; a change raises the snapshot and StationGasPriceAutoAdjustEvent.
+    void ActivateAutoAdjustGasPrice(bool status);
+    // After the automatic-price ad succeeds.
+    void OnAutoAdjustPriceStarted() { ActivateAutoAdjustGasPrice(true); }
+    void SetInflationEnabled(bool status);
+    void ShowInflationUIs(bool status);
+    // The price zone, once unlocked.
+    void OnGasPriceZoneUnlocked() { SetInflationEnabled(true); }
+    void StartInflationWarningTutorial();
+    // The warning screen, when its sequence ends: releases the onboarding slot at once.
+    void StopInflationWarningTutorial();
+    PriceGraph* GetPriceGraph() const { return _priceGraph.Get(); }
+    // Scene wiring of the price screens: the HUD's price text and the warning strip follow
+    // ShowInflationUIs; the warning screen plays its sequence on OnInflationWarningStarted.
+    Engine::CallbackList<bool>& OnShowInflationUIs() { return _onShowInflationUIs; }
+    Engine::CallbackList<>& OnInflationWarningStarted() { return _onInflationWarningStarted; }
+    Engine::CallbackList<>& OnInflationActivated() { return _onInflationActivated; }
 
     void OnPWEvent(LevelEvent e) override;
     void OnPWEvent(UnlockedZoneEvent e) override;
@@ -167,7 +200,13 @@ protected:
 
 private:
     void ReadRemoteSettings();
-    void RestoreFirstTimeFlags();
+    // The saved station data, or nullptr when there is none or it is damaged (not finite).
+    static const StationSnapshot* UsableSavedStationData();
+    void RestoreFirstTimeFlags(const StationSnapshot* saved);
+    // One frame of inflation: price, cycle, automatic price, snapshot and the first warning.
+    void StepGasPrice(float deltaTime);
+    void GasPriceFields(Engine::FieldVisitor& v);
+    void GasPriceMethods(Engine::MethodVisitor& m);
     void ReportArea();
     void SpawnVehicles();
     // True when the zone's spawn box holds a vehicle.
@@ -216,6 +255,15 @@ private:
     Engine::Ref<BaseStationUI> _shownStationUI;
     bool _ceoSequenceRunning = false;
     Engine::CallbackList<> _onCeoSequenceStarted;
+
+    // The fuel price.
+    GasPriceEconomy _gasPrice;
+    Engine::Ref<PriceGraph> _priceGraph;
+    // Until the price zone comes to the site, a scene may start inflation with the level.
+    bool _startInflationWithLevel = false;
+    Engine::CallbackList<bool> _onShowInflationUIs;
+    Engine::CallbackList<> _onInflationWarningStarted;
+    Engine::CallbackList<> _onInflationActivated;
 };
 
 }  // namespace PebblewickGames::Game::Core
