@@ -97,7 +97,12 @@ void DrawShape(ImDrawList* dl, const std::string& sprite, const ImVec2 (&q)[4], 
             const float rr = i % 2 == 0 ? r : r * 0.45f;
             pts[i] = ImVec2(c.x + std::cos(a) * rr, c.y + std::sin(a) * rr);
         }
+        // Filled without edge smoothing (smoothed triangles leave seams inside), then outlined smooth.
+        const ImDrawListFlags flags = dl->Flags;
+        dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
         for (int i = 0; i < 10; ++i) dl->AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
+        dl->Flags = flags;
+        dl->AddPolyline(pts, 10, col, ImDrawFlags_Closed, 1.0f);
     } else if (sprite == "vignette") {
         // A glow along the screen's edges that fades towards the middle.
         const float band = std::min(b.w(), b.h()) * 0.22f;

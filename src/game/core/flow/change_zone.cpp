@@ -12,6 +12,7 @@ namespace PebblewickGames::Game::Core {
 void ChangeZone::Fields(Engine::FieldVisitor& v) {
     v("_levelProgressId", _levelProgressId);
     v("_delay", _delay);
+    v("_onZoneChangeStarted", _onZoneChangeStarted);
 }
 
 void ChangeZone::Methods(Engine::MethodVisitor& m) { m("LoadZone", [this] { LoadZone(); }); }
@@ -26,6 +27,7 @@ void ChangeZone::LoadZone() {
     // A second change while the first still loads is dropped whole (see LevelManager).
     if (LevelLoadManager* loader = LevelLoadManager::Instance(); loader && loader->IsLoading()) return;
     Engine::Log::Info("Changing zone to {}", target->LevelName);
+    _onZoneChangeStarted.Invoke();
     if (LevelManager* level = LevelManager::Instance()) level->LoadLevelFromProgressLevelId(_levelProgressId, _delay);
 }
 

@@ -49,6 +49,8 @@ void GUIManager::Awake() {
     ActivateWarningPostProcess(false);
     // "Tap to start" greets the first level of a run only; later levels start on the first tap too.
     SetActive(TouchToStart, !GameplayController::IsLoadedBefore());
+    // A later level of the run came in through a zone change: its fade clears from covered.
+    if (GameplayController::IsLoadedBefore()) ShowZoneChangeUI(false);
     _warningContainerScaleX = _gasPriceDiffTextScaleX = _gasPriceDiffContainerScaleX = 1;
     if (GasPriceDiffWarning) {
         _gasPriceDiffWarningTweener = Engine::Tween::Scale(GasPriceDiffWarning->transform(), 1.2f, 0.35f)
@@ -132,6 +134,12 @@ void GUIManager::ShowZoneChangeUI(bool status) {
     _zoneChangeTweener = Engine::Tween::Fade(group, status ? 1.0f : 0.0f, ZoneChangeTweenDuration)
                              .SetEase(ZoneChangeTweenEase)
                              .SetUpdate(true);  // a load may pause the clock; the fade goes on
+    if (!status) {
+        Engine::Ref<Engine::CanvasGroup> faded(&group);
+        _zoneChangeTweener.OnComplete([faded] {
+            if (faded) faded->gameObject().SetActive(false);
+        });
+    }
 }
 
 bool GUIManager::IsResultShown() const { return _resultShown; }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_automation.h"
 #include "game/core/characters/station_world.h"
+#include "game/core/flow/change_zone.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/zones/buyable_zone.h"
@@ -357,6 +360,43 @@ TEST(GUIManager, TheZoneChangeFadeCoversTheScreenAndBlocksInput) {
     EXPECT_FALSE(fade->blocksRaycasts);
     w.Seconds(1);
     EXPECT_FLOAT_EQ(fade->alpha, 0);
+    EXPECT_FALSE(fade->gameObject().activeSelf());
+}
+
+TEST(GUIManager, AZoneChangeFadesOutTheSiteAndTheNextSiteFadesIn) {
+    HudWorld w;
+    auto* hudObject = &w.hud->gameObject();
+    auto* changer = Engine::GameObject::Create("ChangeZone")->AddComponent<ChangeZone>();
+    Testing::SetFields(*changer,
+                       {{"_levelProgressId", 2},
+                        {"_delay", 1},
+                        {"_onZoneChangeStarted",
+                         {{{"target", 5}, {"component", "GUIManager"}, {"method", "ShowZoneChangeUI"}, {"argument", true}}}}},
+                       {{5, hudObject}});
+    changer->LoadZone();
+    auto* fade = w.Find<Engine::CanvasGroup>("ZoneChangeContainer");
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->blocksRaycasts);
+    w.Seconds(0.5f);
+    EXPECT_FALSE(w.hud->IsResultShown());  // the level's Completed on the way out opens no panel
+    auto activeScene = [] {
+        Engine::Scene* scene = Engine::SceneManager::Instance().GetActiveScene();
+        return scene ? scene->name() : std::string();
+    };
+    for (int frame = 0; frame < 180 && activeScene() != "gas_station_2"; ++frame) w.Frames(1);
+    ASSERT_EQ(activeScene(), "gas_station_2");
+    w.Frames(1);
+    // The new site's display starts covered and clears; no "tap to start" on a later site.
+    GUIManager* next = GUIManager::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, w.hud);
+    auto* nextFade = w.Find<Engine::CanvasGroup>("ZoneChangeContainer");
+    ASSERT_NE(nextFade, nullptr);
+    EXPECT_FALSE(nextFade->blocksRaycasts);
+    EXPECT_GT(nextFade->alpha, 0.9f);
+    EXPECT_FALSE(w.Shown("TouchToStart"));
+    w.Seconds(1);
+    EXPECT_EQ(w.Find<Engine::CanvasGroup>("ZoneChangeContainer"), nullptr);
 }
 
 // A panel of the station: showing it holds the player still; closing it, or a tutorial coming up,

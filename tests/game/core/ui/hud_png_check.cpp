@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The canvas scales its 1080×1920 reference by the mean (in logs) of the width and height ratios;
-    // the counter sits 40 units from the left and 64 from the top, 360 × 104 units large.
+    // the counter sits 40 units from the left and 64 from the top, 330 × 104 units large.
     const double scale = std::sqrt(w / 1080.0 * (h / 1920.0));
-    const int x0 = static_cast<int>(40 * scale), x1 = static_cast<int>(400 * scale);
+    const int x0 = static_cast<int>(40 * scale), x1 = static_cast<int>(370 * scale);
     const int y0 = static_cast<int>(64 * scale), y1 = static_cast<int>(168 * scale);
     long gold = 0, dark = 0, white = 0, total = 0;
     for (int y = y0; y < y1; ++y) {
