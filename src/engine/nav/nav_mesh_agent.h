@@ -7,6 +7,7 @@
 // Arrival as characters check it: !pathPending && remainingDistance <= stoppingDistance and the
 // agent either has no path or has stopped (velocity exactly zero) — on arrival the agent stops
 // dead and drops its path.
+#include <cstdint>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -69,6 +70,15 @@ private:
     float _remaining = std::numeric_limits<float>::infinity();
     unsigned long long _writtenVersion = 0;
     NavigationWorld* _world = nullptr;
+    // The last remaining distance along a path and what it was measured from.
+    struct RemainingCache {
+        glm::vec3 from{0.0f};
+        glm::vec3 target{0.0f};
+        std::uint64_t path = 0;  // a hash of the corridor's polygons
+        float distance = 0;
+        bool valid = false;
+    };
+    mutable RemainingCache _remainingCache;
 };
 
 }  // namespace Engine

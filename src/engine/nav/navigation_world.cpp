@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -32,6 +33,10 @@ namespace {
 
 constexpr int kMaxAgents = 1024;
 constexpr int kMaxTiles = 4096;
+// Avoidance patterns of the crowd, and from how many neighbours on the fine one is used.
+constexpr unsigned char kMediumAvoidance = 1;
+constexpr unsigned char kFineAvoidance = 3;
+constexpr int kCrowdedNeighbours = 3;
 constexpr float kArriveTolerance = 0.01f;
 constexpr float kNudgeDistance = 1.0f;
 
@@ -249,9 +254,14 @@ struct NavigationWorld::Impl final : ColliderObserver {
         p.maxSpeed = a.isStopped() ? 0.0f : std::max(a.speed, 0.0f);
         p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = 3;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        // Avoidance as fine as the neighbourhood needs, from the neighbours found at the last step:
+        // nobody near walks its corridor without sampling velocities, a few near sample a medium
+        // pattern, a crowd the fine one. A new agent starts fine.
+        const dtCrowdAgent* ag = Agent(a);
+        const int neighbours = ag ? ag->nneis : kCrowdedNeighbours;
+        if (neighbours > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = neighbours >= kCrowdedNeighbours ? kFineAvoidance : kMediumAvoidance;
         p.separationWeight = 2.0f;
         p.queryFilterType = 0;
         p.userData = const_cast<NavMeshAgent*>(&a);
@@ -507,10 +517,14 @@ bool NavigationWorld::Build() {
     if (!crowd || !crowd->init(kMaxAgents, maxRadius, m.mesh.get())) return fail("crowd");
     dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 3;
+    avoid.adaptiveDepth = 2;
+    crowd->setObstacleAvoidanceParams(kMediumAvoidance, &avoid);
     avoid.adaptiveDivs = 7;
     avoid.adaptiveRings = 3;
     avoid.adaptiveDepth = 3;
-    crowd->setObstacleAvoidanceParams(3, &avoid);
+    crowd->setObstacleAvoidanceParams(kFineAvoidance, &avoid);
 
     m.query = std::move(query);
     m.crowd = std::move(crowd);
@@ -645,8 +659,15 @@ NavMeshPathStatus NavigationWorld::PathStatus(const NavMeshAgent& agent) const {
 float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = _impl->Agent(agent);
     if (!ag || !HasPath(agent)) return agent._remaining;
-    // Along the corridor, corner to corner, to its end.
+    // Along the corridor, corner to corner, to its end: measured again only when the agent or its
+    // path changed (characters ask every frame, some several times).
     const dtPathCorridor& corridor = ag->corridor;
+    std::uint64_t path = 1469598103934665603ull;
+    for (int i = 0; i < corridor.getPathCount(); ++i) path = (path ^ corridor.getPath()[i]) * 1099511628211ull;
+    NavMeshAgent::RemainingCache& cache = agent._remainingCache;
+    if (cache.valid && cache.from == V(ag->npos) && cache.target == V(corridor.getTarget()) && cache.path == path) {
+        return cache.distance;
+    }
     float straight[64 * 3];
     int n = 0;
     _impl->query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), straight,
@@ -658,6 +679,7 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
         d += glm::length(c - prev);
         prev = c;
     }
+    cache = {V(ag->npos), V(corridor.getTarget()), path, d, true};
     return d;
 }
 

@@ -299,3 +299,36 @@ TEST(NavMeshAgent, AgentWithADynamicBodyStillArrives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The remaining distance is kept between asks; it must follow every walk, new destination and
+// nudge at once.
+TEST(NavMeshAgent, RemainingDistanceFollowsWalksDestinationsAndNudges) {
+    Yard yard;
+    yard.Frame();
+    NavMeshAgent* agent = yard.Agent("Walker", {-6, 0, 0});
+    agent->speed = 3;
+    ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+    for (int i = 0; i < 30; ++i) yard.Frame();  // planned and at full speed
+    ASSERT_TRUE(agent->hasPath());
+    auto straight = [&] { return Flat(agent->transform().position(), agent->destination()); };
+    const float before = agent->remainingDistance();
+    EXPECT_NEAR(before, straight(), 0.05f);
+    EXPECT_EQ(agent->remainingDistance(), before) << "asked again without a change";
+
+    yard.Frame();
+    EXPECT_NEAR(before - agent->remainingDistance(), 3.0f / 60, 0.01f) << "one frame's walk";
+    EXPECT_NEAR(agent->remainingDistance(), straight(), 0.05f);
+
+    ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+    for (int i = 0; i < 3 && agent->pathPending(); ++i) yard.Frame();
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_NEAR(agent->remainingDistance(), straight(), 0.1f) << "the new destination";
+
+    agent->transform().SetPosition(agent->transform().position() + glm::vec3(0.5f, 0, 0));  // a nudge along
+    yard.Frame();
+    EXPECT_NEAR(agent->remainingDistance(), straight(), 0.1f) << "after the nudge";
+}
+
+}  // namespace
