@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/graphics/screen.h"
+#include "engine/input/input_system.h"
 #include "engine/input_sdl/sdl_input.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/services/device_setup.h"
@@ -213,6 +214,20 @@ void WaitForNextFrame(const Engine::Runtime& runtime, std::chrono::steady_clock:
     }
 }
 
+// A screenshot shows the game as a player sees it after the first tap, which starts the level:
+// a scripted finger presses the middle of the screen for one frame.
+void CaptureFirstTap(int frame) {
+    static std::int64_t key = 0;
+    auto& input = Engine::InputSystem::Current();
+    const glm::vec2 middle = input.screenSize() * 0.5f;
+    if (frame == 1) {
+        key = input.NextScriptKey();
+        input.PointerDown(Engine::PointerSource::Script, key, middle);
+    } else if (frame == 2) {
+        input.PointerUp(Engine::PointerSource::Script, key, middle);
+    }
+}
+
 // Frames until the window closes, or until the screenshot is written. The program's exit code.
 int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& sdlInput, Renderers& renderers,
               const Options& o) {
@@ -231,6 +246,7 @@ int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& s
         if (o.capturing()) dt = 1.0f / 60.0f;  // screenshots are reproducible
         SDL_GL_GetDrawableSize(w.window, &fbw, &fbh);
         Engine::Screen::SetResolution(fbw, fbh);
+        if (o.capturing()) CaptureFirstTap(frame);
         runtime.Step(dt);
         DrawFrame(renderers, runtime, frameMs, debugView && !o.capturing(), fbw, fbh);
 
