@@ -216,7 +216,7 @@ bool StationManager::AdvanceSpawnTimer(VehicleServiceZone& zone) {
     return false;
 }
 
-GasZone* StationManager::FindVIPCandidate() const {
+GasZone* StationManager::VIPCandidate() const {
     if (_vipForEveryXPump <= 0 || !_canSpawnVIPVehicles) return nullptr;
     if (UnlockedGasZoneCount < _minPumpCountToSpawnVIP) return nullptr;
     const int allowed = static_cast<int>(std::floor(static_cast<float>(GetAllActiveGasPumpCount()) /
@@ -231,14 +231,17 @@ GasZone* StationManager::FindVIPCandidate() const {
     return candidate;
 }
 
+bool StationManager::IsNextVehicleVIP(const GasZone& zone, const GasZone* candidate) const {
+    return &zone == candidate && zone.SpawnedVehicleCount >= _spawnOrderOfVIP - 1;
+}
+
 void StationManager::SpawnVehicles() {
-    GasZone* vipCandidate = FindVIPCandidate();
+    GasZone* vipCandidate = VIPCandidate();
     for (const auto& ref : _gasZones) {
         GasZone* zone = ref.Get();
         if (!zone || !zone->Unlocked || !zone->CanSpawnVehicles) continue;
         if (!AdvanceSpawnTimer(*zone)) continue;
-        const bool isVIP = zone == vipCandidate && zone->SpawnedVehicleCount >= _spawnOrderOfVIP - 1;
-        SpawnCustomerInVehicle(*zone, isVIP);
+        SpawnCustomerInVehicle(*zone, IsNextVehicleVIP(*zone, vipCandidate));
         return;
     }
     auto visit = [this](auto& list) {

@@ -94,6 +94,10 @@ public:
     bool SpawnCustomerInVehicle(CarWashZone& zone);
     bool SpawnCustomerInVehicle(CarMechanicZone& zone);
     bool SpawnCustomerInVehicle(CarRestaurantZone& zone);
+    // The pump that gets a VIP this frame if its timer fires (nullptr: no VIP is possible now), and
+    // whether that pump's next vehicle is the VIP.
+    GasZone* VIPCandidate() const;
+    bool IsNextVehicleVIP(const GasZone& zone, const GasZone* candidate) const;
     // Gives the customer back to its pool; a VIP's slot is freed by its own record.
     void DestroyCustomerInVehicle(CustomerInVehicle& customer);
     void FocusToCustomerInVehicleVIP(CustomerInVehicle& customer);
@@ -213,8 +217,6 @@ private:
     bool IsSpawnPointBlocked(const VehicleServiceZone& zone);
     // Advances the zone's timer; true when it fires this frame.
     bool AdvanceSpawnTimer(VehicleServiceZone& zone);
-    // The pump that would get a VIP this frame, or nullptr.
-    GasZone* FindVIPCandidate() const;
     CustomerInVehicle* TakeCustomer(StationType stationType, bool isVIP);
     Engine::Task IEnableSpawnVIP(float delay);
     Engine::Task IFocusToCustomerInVehicleVIP(Engine::Ref<CustomerInVehicle> customer);

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/method_visitor.h"
 #include "engine/core/random.h"
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/spline/spline.h"
@@ -158,7 +159,8 @@ void VehicleSplineMover::ResetPoolable() {
     _vehicleSeq.Kill();
     _moveAction = MoveAction::None;
     _currentVehicleSpeed = 0;
-    if (auto* station = StationManager::Instance()) station->OnVehicleSplineMoverPooled(*this);
+    // Looked up, not made on demand: a car may go back to its pool while its level is closing.
+    if (auto* station = Engine::FindObjectOfType<StationManager>()) station->OnVehicleSplineMoverPooled(*this);
 }
 
 void VehicleSplineMover::Fields(Engine::FieldVisitor& v) {
