@@ -335,7 +335,11 @@ void StationManager::OnCustomerInVehicleExitPointEnter(CustomerInVehicle& custom
 
 // ---- VIPs -----------------------------------------------------------------------------------
 
+// A VIP model without a camera focuser has nothing to show: no tour, no onboarding slot taken, and
+// the first VIP that has one still gets it.
 void StationManager::FocusToCustomerInVehicleVIP(CustomerInVehicle& customer) {
+    Vehicle* vehicle = customer.Vehicle();
+    if (!vehicle || !vehicle->CMFocuser) return;
     StartCoroutine(IFocusToCustomerInVehicleVIP(Engine::Ref<CustomerInVehicle>(&customer)));
 }
 
@@ -347,7 +351,7 @@ Engine::Task StationManager::IFocusToCustomerInVehicleVIP(Engine::Ref<CustomerIn
         return InflationEnabled && gameplay && gameplay->AddOnBoarding(this);
     }};
     co_await Engine::WaitForSeconds{1};
-    // A VIP model without a camera focuser (or a car already gone) must not keep the slot.
+    // A car already gone must not keep the slot.
     Vehicle* vehicle = customer ? customer->Vehicle() : nullptr;
     CameraFocuser* focuser = vehicle ? vehicle->CMFocuser.Get() : nullptr;
     if (!focuser) {

@@ -9,6 +9,7 @@
 #include "engine/spline/spline.h"
 #include "engine/spline/spline_follower.h"
 #include "game/core/characters/player.h"
+#include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_load_manager.h"
 #include "game/core/station/area.h"
 #include "game/core/station/station_site.h"
@@ -169,6 +170,9 @@ TEST(SpawnSchedule, OnTheSiteTheThirdCarInFlightAtAPumpIsTheVIP) {
     ASSERT_NE(vip->Vehicle(), nullptr);
     EXPECT_TRUE(vip->Vehicle()->IsVIP) << "the VIP flag draws among the VIP models";
     EXPECT_EQ(vips[0].Zone->SpawnedVIPVehicleCount, 1);
+    // The site's VIP models carry no camera focuser: no camera tour holds the onboarding slot.
+    EXPECT_EQ(GameplayController::Instance()->CurrentlyOnBoarding(), nullptr);
+    EXPECT_FALSE(s.station->IsVIPCameraFocusedBefore);
 }
 
 // A visit decided as VIP frees its slot when it ends, whatever model it was drawn with: a stage
