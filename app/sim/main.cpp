@@ -15,6 +15,7 @@
 #include "game/boot/component_catalog.h"
 #include "game/bot/station_bot.h"
 #include "game/core/flow/level_manager.h"
+#include "game/report/economy_report.h"
 #include "common/command_line_checks.h"
 
 namespace {
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
     app.add_option("--remote-config", remoteConfig, "JSON file whose values override the remote settings")
         ->check(CLI::ExistingFile);
+    std::string reportDir;
+    app.add_option("--report", reportDir, "Write the economy report (economy.csv, summary.json) into this folder");
     app.set_version_flag("--version", std::string("forecourt-sim ") + FORECOURT_VERSION);
     CLI11_PARSE(app, argc, argv);
 
@@ -84,6 +87,14 @@ int main(int argc, char** argv) {
         runtime.scenes().LoadScene(0);
     }
 
+    std::unique_ptr<PebblewickGames::Game::Report::EconomyReport> report;
+    if (!reportDir.empty()) {
+        report = std::make_unique<PebblewickGames::Game::Report::EconomyReport>(reportDir);
+        if (report->Failed()) {
+            std::fprintf(stderr, "forecourt-sim: --report: %s\n", report->Error().c_str());
+            return 1;
+        }
+    }
     const auto start = std::chrono::steady_clock::now();
     long long frames = 0;
     const auto step = static_cast<float>(frameStep);
@@ -108,6 +119,11 @@ int main(int argc, char** argv) {
         }
         runtime.Step(step);
         ++frames;
+        if (report) report->AfterFrame(runtime.time().time);
+    }
+    if (report && !report->Finish(runtime.time().time)) {
+        std::fprintf(stderr, "forecourt-sim: --report: %s\n", report->Error().c_str());
+        return 1;
     }
     runtime.SendApplicationQuit();
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

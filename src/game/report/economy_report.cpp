@@ -1,0 +1,126 @@
+#include "game/report/economy_report.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "game/core/progress/progress_manager.h"
+#include "game/core/station/station_manager.h"
+
+namespace PebblewickGames::Game::Report {
+
+namespace {
+// The summary is read by people: no float noise in the last digits.
+double Rounded(double value) { return std::round(value * 1e4) / 1e4; }
+}  // namespace
+
+EconomyReport::EconomyReport(std::filesystem::path folder) : _folder(std::move(folder)) {
+    std::error_code ec;
+    std::filesystem::create_directories(_folder, ec);
+    const auto path = _folder / "economy.csv";
+    _csv = std::fopen(path.string().c_str(), "w");
+    if (!_csv) {
+        _error = fmt::format("cannot write {}", path.string());
+        return;
+    }
+    std::fprintf(_csv, "%s\n", Header);
+    LibUtils::EventManager::AddListener<Core::CustomerGasFillEvent>(this);
+    LibUtils::EventManager::AddListener<Core::PickableItemEvent>(this);
+}
+
+EconomyReport::~EconomyReport() {
+    LibUtils::EventManager::RemoveListener<Core::CustomerGasFillEvent>(this);
+    LibUtils::EventManager::RemoveListener<Core::PickableItemEvent>(this);
+    if (_csv) std::fclose(_csv);
+}
+
+void EconomyReport::OnPWEvent(Core::CustomerGasFillEvent e) {
+    _second.fuelSold += e.FilledAmount;
+    _run.fuelSold += e.FilledAmount;
+}
+
+void EconomyReport::OnPWEvent(Core::PickableItemEvent e) {
+    // Money the player takes in; a total set from outside (a reset, a cheat) is not income.
+    if (!e.AddItemQuantity || e.PickedItem.Type != Core::ItemType::Gold || e.PickedItem.Quantity <= 0) return;
+    _second.moneyCollected += e.PickedItem.Quantity;
+    _run.moneyCollected += e.PickedItem.Quantity;
+}
+
+Core::StationManager* EconomyReport::Station() {
+    // Looked up once a second at most, and only while no station is known (the splash, a new site).
+    if (!_station) _station = Engine::FindObjectOfType<Core::StationManager>();
+    return _station.Get();
+}
+
+void EconomyReport::AfterFrame(double gameTime) {
+    if (!_csv) return;
+    // A small tolerance: 60 steps of 1/60 s add up to a hair under a second.
+    while (gameTime + 1e-6 >= static_cast<double>(_nextSecond)) WriteRow(_nextSecond++);
+}
+
+void EconomyReport::WriteRow(int second) {
+    std::string row = fmt::format("{}", second);
+    if (Core::StationManager* station = Station()) {
+        const Core::GasPriceEconomy& price = station->GasPrice();
+        const PriceRow p{price.InflationTime, price.InflationCycleIndex, price.NewBaseGasPrice, price.NewGasPrice,
+                         price.GetAngerPercent01()};
+        row += fmt::format(",{:.3f},{},{:.4f},{:.4f},{:.4f},{:.3f}", p.inflationTime, p.cycle, p.basePrice, p.playerPrice,
+                           p.anger, _second.fuelSold);
+        _minBase = _priceRows == 0 ? p.basePrice : std::min<double>(_minBase, p.basePrice);
+        _maxBase = _priceRows == 0 ? p.basePrice : std::max<double>(_maxBase, p.basePrice);
+        _angerSum += p.anger;
+        ++_priceRows;
+        _lastPrice = p;
+    } else {
+        row += ",,,,,,";  // no station in this scene: no price, no sales
+    }
+    // What customers paid is not reported by the pumps yet: the cell stays empty.
+    row += fmt::format(",,{:.2f}", _second.moneyCollected);
+    if (Core::ProgressManager::InstanceExists()) {
+        _lastMoney = Core::ProgressManager::Instance()->GetItemQuantity(Core::ItemType::Gold);
+        row += fmt::format(",{:.2f}", *_lastMoney);
+    } else {
+        row += ",";
+    }
+    std::fprintf(_csv, "%s\n", row.c_str());
+    _second = {};
+    ++_rows;
+}
+
+bool EconomyReport::Finish(double gameTime) {
+    if (!_csv) return false;
+    std::fclose(_csv);
+    _csv = nullptr;
+    nlohmann::ordered_json summary;
+    summary["game_seconds"] = Rounded(gameTime);
+    summary["rows"] = _rows;
+    summary["fuel_sold"] = Rounded(_run.fuelSold);
+    summary["money_paid"] = nullptr;  // not reported yet
+    summary["money_collected"] = Rounded(_run.moneyCollected);
+    summary["money_at_end"] = _lastMoney ? nlohmann::ordered_json(Rounded(*_lastMoney)) : nlohmann::ordered_json();
+    if (_lastPrice) {
+        summary["inflation_time_at_end"] = Rounded(_lastPrice->inflationTime);
+        summary["cycle_at_end"] = _lastPrice->cycle;
+        summary["base_price_at_end"] = Rounded(_lastPrice->basePrice);
+        summary["player_price_at_end"] = Rounded(_lastPrice->playerPrice);
+        summary["base_price_min"] = Rounded(_minBase);
+        summary["base_price_max"] = Rounded(_maxBase);
+        summary["anger_mean"] = Rounded(_angerSum / _priceRows);
+    }
+    const auto path = _folder / "summary.json";
+    std::ofstream out(path);
+    out << summary.dump(2) << "\n";
+    if (!out) {
+        _error = fmt::format("cannot write {}", path.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace PebblewickGames::Game::Report
