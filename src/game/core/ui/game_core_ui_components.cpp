@@ -5,9 +5,11 @@
 #include "game/core/ui/camera_controller.h"
 #include "game/core/ui/camera_focuser.h"
 #include "game/core/ui/camera_follow.h"
+#include "game/core/ui/continuous_pressed_button_ui.h"
 #include "game/core/ui/currency_ui.h"
 #include "game/core/ui/flying_item_icon.h"
 #include "game/core/ui/gui_manager.h"
+#include "game/core/ui/pointer_down_up_handler.h"
 #include "game/core/ui/ui_pulse.h"
 
 namespace PebblewickGames::Game::Core {
@@ -23,6 +25,8 @@ void RegisterGameCoreUIComponents(Engine::ComponentRegistry& registry) {
     registry.Add<CurrencyUI>("CurrencyUI");
     registry.Add<FlyingItemIcon>("FlyingItemIcon");
     registry.Add<UIPulse>("UIPulse");
+    registry.Add<ContinuousPressedButtonUI>("ContinuousPressedButtonUI");
+    registry.Add<PointerDownUpHandler>("PointerDownUpHandler");
 }
 
 }  // namespace PebblewickGames::Game::Core
