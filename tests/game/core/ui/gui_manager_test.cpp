@@ -269,6 +269,12 @@ TEST(GUIManager, TheFirstTapStartsTheLevelAndClearsThePrompt) {
     EXPECT_TRUE(w.level->IsLevelActive());
     EXPECT_FALSE(w.Shown("TouchToStart"));
     EXPECT_FALSE(w.Shown("LevelText"));
+    // This site starts its inflation with the level: the station shows the price box and the stars.
+    EXPECT_TRUE(w.Shown("GasPriceDiffContainer"));
+    EXPECT_TRUE(w.Shown("StarContainer"));
+    w.Frames(2);
+    const std::string price = w.TextOf("GasPriceDiffText");
+    EXPECT_NE(price.find(" $"), std::string::npos) << price;
 }
 
 TEST(GUIManager, AFailedLevelShowsItsResultWithTheMoneyGained) {
