@@ -42,6 +42,10 @@ public:
     const std::vector<glm::vec3>& LinePoints() const { return _lineRendererPoints; }
     const std::vector<Engine::Ref<Library::Utils::PoolableObject>>& LineCircles() const { return _lineCircles; }
 
+    // One frame of the line with the station's base prices of this frame and the last: a step and a
+    // dot where they differ, then scroll, trim, draw, label. The late step calls it every frame.
+    void AdvanceLine(float oldBase, float newBase, float deltaTime);
+
     void OnPWEvent(LevelEvent e) override;
     void Fields(Engine::FieldVisitor& v) override;
 
@@ -52,8 +56,6 @@ protected:
     void LateUpdate() override;
 
 private:
-    // One frame of the line: step or stretch, scroll, trim, draw, label.
-    void AdvanceLine(float oldBase, float newBase, float deltaTime);
     void AddMarkerDot(const glm::vec3& at);
     void Scroll();
     void TrimLeft();
