@@ -1,0 +1,161 @@
+// Both programs refuse what they cannot do with a non-zero exit and a line that says why, and the
+// headless game plays on from the last good progress whatever hostile document is stored.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/file_ops.h"
+#include "engine/io/preference_store.h"
+#include "game/core/progress/player_data.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace PebblewickGames::Game::Core;
+
+struct Result {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+Result RunProgram(const std::string& binary, const std::string& arguments) {
+    // Mesa and SDL keep a few allocations until exit; the game's own leaks are the unit tests' business.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + binary + "' " + arguments + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer;
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+struct RefusedCase {
+    const char* name;
+    std::string arguments;
+    const char* says;  // part of the line that says why
+};
+
+std::vector<RefusedCase> RefusedArguments(const Testing::TempDir& dir) {
+    return {
+        {"a missing assets folder", "--assets " + Quoted(dir.path() / "no-such-assets"), "--assets: Directory does not exist"},
+        {"a missing remote settings file", "--remote-config " + Quoted(dir.path() / "absent.json"),
+         "--remote-config: File does not exist"},
+        {"a seed of 2^64", "--seed 18446744073709551616", "does not fit in 64 bits"},
+        {"a seed far beyond 64 bits", "--seed 99999999999999999999999999", "does not fit in 64 bits"},
+        {"a negative seed", "--seed -1", "from 0 to 2^64-1"},
+    };
+}
+
+TEST(SimCommandLine, WhatCannotBeDoneIsRefusedWithOneLine) {
+    Testing::TempDir dir;
+    auto cases = RefusedArguments(dir);
+    cases.push_back({"a frame step under a millisecond", "--frame-step 0.0001", "--frame-step: at least 0.001 s"});
+    cases.push_back({"a frame step of zero", "--frame-step 0", "--frame-step: at least 0.001 s"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunProgram(FORECOURT_SIM_BINARY, "--seconds 1 --data-dir " + Quoted(dir.path() / "data") + " " + c.arguments);
+        EXPECT_NE(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("frames:"), std::string::npos) << "nothing ran: " << r.output;
+    }
+    // The edges are taken.
+    const Result top = RunProgram(FORECOURT_SIM_BINARY, "--seconds 0.1 --frame-step 0.001 --seed 18446744073709551615 --data-dir " +
+                                                     Quoted(dir.path() / "data"));
+    EXPECT_EQ(top.exitCode, 0) << top.output;
+}
+
+// The level of the save cannot be built: the bot cannot play, and says so with a failing exit.
+TEST(SimCommandLine, TheBotFailsWhenItsLevelDoesNotLoad) {
+    Testing::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(FORECOURT_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
+    dir.Write("assets/scenes/gas_station_1.json", R"({ "name": "gas_station_1", "objects": [ { "position": [1e400, 0, 0] } ] })");
+    const Result r = RunProgram(FORECOURT_SIM_BINARY, "--bot --seconds 5 --assets " + Quoted(assets) + " --data-dir " +
+                                                   Quoted(dir.path() / "data"));
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("gas_station_1.json: objects[0].position[0]: the number 1e400"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--bot: the level never started"), std::string::npos) << r.output;
+}
+
+// ---- hostile saved progress, end to end ----
+
+std::string GameWithGold(double gold) {
+    PlayerData data;
+    data.LevelIndex = 1;
+    data.LevelName = "gas_station_1";
+    data.LevelId = 1;
+    data.Items.push_back({ItemType::Gold, gold});
+    return PlayerDataToJson(data);
+}
+
+TEST(SimHostileProgress, TheGamePlaysOnFromTheLastGoodCopy) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::pair<const char*, std::string> cases[] = {
+        {"deep nesting", R"({"LevelIndex":1,"Items":)" + deep + "}"},
+        {"a number beyond a double", R"({"LevelIndex":1,"Items":[{"Type":1,"Quantity":-1e999}]})"},
+        {"an empty object", "{}"},
+        {"a wrong shape", R"({"Items":"all of it"})"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        Testing::TempDir dir;
+        const auto data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        {
+            Engine::PreferenceStore store(data / "preferences.sqlite");
+            store.SetString("PlayerData.LastGood", GameWithGold(777));
+            store.SetString("PlayerData", text);
+        }
+        const Result r = RunProgram(FORECOURT_SIM_BINARY, "--seconds 3 --data-dir " + Quoted(data));
+        EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 3000);
+        EXPECT_NE(r.output.find("\"PlayerData\" is unreadable"), std::string::npos) << r.output.substr(0, 3000);
+        EXPECT_NE(r.output.find("level started: yes"), std::string::npos) << r.output.substr(0, 3000);
+        Engine::PreferenceStore store(data / "preferences.sqlite");
+        PlayerData saved;
+        std::string error;
+        ASSERT_TRUE(PlayerDataFromJson(store.GetString("PlayerData").value_or(""), saved, &error)) << error;
+        ASSERT_FALSE(saved.Items.empty());
+        EXPECT_EQ(saved.Items[0].Quantity, 777);
+    }
+}
+
+#ifdef FORECOURT_DESKTOP_BINARY
+TEST(DesktopCommandLine, WhatCannotBeDoneIsRefusedWithOneLine) {
+    Testing::TempDir dir;
+    for (const auto& c : RefusedArguments(dir)) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunProgram(FORECOURT_DESKTOP_BINARY, "--screenshot " + Quoted(dir.path() / "shot.png") + " --data-dir " +
+                                                           Quoted(dir.path() / "data") + " " + c.arguments);
+        EXPECT_NE(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png"));
+    }
+}
+
+// An assets folder without a build list has nothing to show: an error and a failing exit, not an
+// empty window that exits 0. Needs a display (scripts/test gives one).
+TEST(DesktopCommandLine, AnAssetsFolderWithoutScenesFails) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    Testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "empty-assets");
+    const Result r = RunProgram(FORECOURT_DESKTOP_BINARY, "--screenshot " + Quoted(dir.path() / "shot.png") + " --frames 2 --assets " +
+                                                       Quoted(dir.path() / "empty-assets") + " --data-dir " +
+                                                       Quoted(dir.path() / "data"));
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("No scenes in"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png"));
+}
+#endif
+
+}  // namespace
