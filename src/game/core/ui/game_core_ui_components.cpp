@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/core/ui/base_station_ui.h"
+#include "game/core/ui/button_click_listener.h"
 #include "game/core/ui/camera_controller.h"
 #include "game/core/ui/camera_focuser.h"
 #include "game/core/ui/camera_follow.h"
@@ -27,6 +28,7 @@ void RegisterGameCoreUIComponents(Engine::ComponentRegistry& registry) {
     registry.Add<UIPulse>("UIPulse");
     registry.Add<ContinuousPressedButtonUI>("ContinuousPressedButtonUI");
     registry.Add<PointerDownUpHandler>("PointerDownUpHandler");
+    registry.Add<ButtonClickListener>("ButtonClickListener");
 }
 
 }  // namespace PebblewickGames::Game::Core

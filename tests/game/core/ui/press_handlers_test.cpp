@@ -11,6 +11,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_automation.h"
 #include "game/core/characters/station_world.h"
+#include "engine/ui/canvas.h"
+#include "game/core/flow/level_manager.h"
+#include "game/core/ui/button_click_listener.h"
 #include "game/core/ui/continuous_pressed_button_ui.h"
 #include "game/core/ui/pointer_down_up_handler.h"
 
@@ -108,6 +111,50 @@ TEST(PointerDownUpHandler, AButtonThatIsNotInteractableIgnoresThePressButReports
     Engine::UiAutomation::Lift(finger);
     w.Frames(3);
     EXPECT_EQ(w.ups, 1);
+}
+
+// A button on a canvas under the touch surface: the surface takes the touch, the listener presses
+// the button and ends the touch, so the player does not walk off.
+TEST(ButtonClickListener, ATouchOnTheSurfaceAlsoPressesTheButtonUnderIt) {
+    for (bool listening : {true, false}) {
+        StationWorld w;
+        auto* canvasObject = Engine::GameObject::Create("LowCanvas");
+        canvasObject->SetActive(false);
+        auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+        canvas->sortingOrder = -5;
+        canvasObject->AddComponent<Engine::RectTransform>();
+        canvasObject->SetActive(true);
+        auto* go = Engine::GameObject::Create("ClaimButton");
+        go->SetActive(false);
+        go->transform().SetParent(&canvasObject->transform(), false);
+        go->AddComponent<Engine::RectTransform>()->Set({0.5f, 0.3f}, {0.5f, 0.3f}, {0.5f, 0.5f}, {300, 200}, {0, 0});
+        go->AddComponent<Engine::Image>();
+        auto* button = go->AddComponent<Engine::Button>();
+        auto* listener = go->AddComponent<ButtonClickListener>();
+        listener->SetListeningClicks(listening);
+        go->SetActive(true);
+        int clicks = 0;
+        button->onClick.AddListener([&clicks] { ++clicks; });
+        w.Frames(1);
+        glm::vec2 centre;
+        ASSERT_TRUE(Engine::UiAutomation::ScreenCenter(*go, centre));
+        // The level's first tap, away from the button (the display stops listening on it).
+        Engine::UiAutomation::TapAt(centre + glm::vec2(0, 700));
+        w.Frames(3);
+        ASSERT_TRUE(LevelManager::Instance()->IsLevelActive());
+        ASSERT_EQ(clicks, 0);
+        const glm::vec3 start = w.BodyPosition();
+        Engine::InputSystem::Current().PointerDown(Engine::PointerSource::Script, 7, centre);
+        w.Frames(2);
+        Engine::InputSystem::Current().PointerMove(Engine::PointerSource::Script, 7, centre + glm::vec2(150, 0));
+        w.Seconds(0.5f);
+        Engine::InputSystem::Current().PointerUp(Engine::PointerSource::Script, 7, centre + glm::vec2(150, 0));
+        w.Frames(2);
+        EXPECT_EQ(clicks, listening ? 1 : 0);
+        // A pressed button ends the touch: the finger's drag does not walk the player.
+        if (listening) EXPECT_LT(glm::distance(w.BodyPosition(), start), 0.05f);
+        else EXPECT_GT(glm::distance(w.BodyPosition(), start), 0.5f);
+    }
 }
 
 }  // namespace
