@@ -5,8 +5,10 @@
 // it becomes enabled and active, Start once before its first FixedUpdate/Update, then FixedUpdate
 // (fixed 0.02 s steps), Update and LateUpdate every frame, OnDisable when it stops being enabled or
 // active, OnDestroy at the end of the frame it is destroyed in.
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/task.h"
@@ -15,6 +17,8 @@ namespace Engine {
 
 class Collider;
 struct Collision;
+struct CoroutineRecord;
+struct InvokeRecord;
 
 class Behaviour : public Component {
 public:
@@ -68,6 +72,10 @@ private:
     bool _startQueued = false;
     unsigned char _unusedHooks = 0;
     int _slot[3] = {-1, -1, -1};  // index in the runtime's FixedUpdate, Update, LateUpdate lists
+    // What this behaviour started (some may have ended since): stopping or disabling it goes through
+    // these, not through everything the runtime is waiting on.
+    std::vector<std::shared_ptr<CoroutineRecord>> _coroutines;
+    std::vector<std::shared_ptr<InvokeRecord>> _invokes;
 };
 
 }  // namespace Engine

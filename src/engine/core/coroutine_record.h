@@ -1,6 +1,8 @@
 #pragma once
-// The scheduler's entry for one started frame task (with any nested tasks it is running).
+// The scheduler's entries: one started frame task (with any nested tasks it is running), and one
+// delayed call. The runtime keeps them in start order to run them; their owner keeps its own.
 #include <coroutine>
+#include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/task.h"
@@ -16,6 +18,14 @@ struct CoroutineRecord {
     bool running = false;
     bool done = false;
     bool stopRequested = false;
+};
+
+struct InvokeRecord {
+    Ref<Behaviour> owner;
+    std::string method;
+    double at;
+    float repeat;  // < 0: once
+    bool cancelled = false;
 };
 
 }  // namespace Engine

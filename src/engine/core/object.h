@@ -62,4 +62,27 @@ private:
     std::shared_ptr<LifeToken> _token;
 };
 
+// A checked handle to an interface that a scene object implements (a zone seen as a drop area):
+// it tests false once the object behind it is destroyed. An implementation that is not an engine
+// Object cannot be checked and is held as given.
+template <class I>
+class InterfaceRef {
+public:
+    InterfaceRef() = default;
+    InterfaceRef(std::nullptr_t) {}
+    InterfaceRef(I* target) : _target(target) {
+        if (const Object* object = dynamic_cast<const Object*>(target)) _token = object->Token();
+    }
+
+    I* Get() const { return (!_token || _token->alive) ? _target : nullptr; }
+    I* operator->() const { return Get(); }
+    I& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const I* other) const { return Get() == other; }
+
+private:
+    I* _target = nullptr;
+    std::shared_ptr<LifeToken> _token;
+};
+
 }  // namespace Engine

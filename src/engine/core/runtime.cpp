@@ -261,6 +261,8 @@ Coroutine Runtime::StartCoroutine(Behaviour& owner, Task task) {
     record->leaf = record->root;
     record->waitFrame = _time.frameCount;
     _coroutines.push_back(record);
+    std::erase_if(owner._coroutines, [](const std::shared_ptr<CoroutineRecord>& r) { return r->done; });
+    owner._coroutines.push_back(record);
     ResumeRecord(*record);
     return Coroutine(record);
 }
@@ -290,10 +292,12 @@ void Runtime::StopCoroutine(const Coroutine& c) {
 }
 
 void Runtime::StopCoroutines(Behaviour& owner) {
-    for (size_t i = 0; i < _coroutines.size(); ++i) {
-        auto r = _coroutines[i];
-        if (!r->done && r->owner.Get() == &owner) StopCoroutine(Coroutine(r));
+    // By index: a task's frame may start another as it goes.
+    for (size_t i = 0; i < owner._coroutines.size(); ++i) {
+        auto r = owner._coroutines[i];
+        if (!r->done) StopCoroutine(Coroutine(r));
     }
+    std::erase_if(owner._coroutines, [](const std::shared_ptr<CoroutineRecord>& r) { return r->done; });
 }
 
 void Runtime::RunCoroutines(WaitKind phase) {
@@ -327,20 +331,29 @@ void Runtime::RunCoroutines(WaitKind phase) {
 
 // ---- delayed calls ----
 
+namespace {
+bool IsCancelled(const std::shared_ptr<InvokeRecord>& inv) { return inv->cancelled; }
+}  // namespace
+
 void Runtime::AddInvoke(Behaviour& owner, std::string method, float delay, float repeat) {
     if (repeat == 0) repeat = 1e-4f;  // a zero rate would call it forever within one frame
-    _invokes.push_back(Invocation{Ref<Behaviour>(&owner), std::move(method), _time.time + std::max(0.0f, delay), repeat});
+    auto record = std::make_shared<InvokeRecord>(
+        InvokeRecord{Ref<Behaviour>(&owner), std::move(method), _time.time + std::max(0.0f, delay), repeat});
+    _invokes.push_back(record);
+    std::erase_if(owner._invokes, IsCancelled);
+    owner._invokes.push_back(std::move(record));
 }
 
 void Runtime::CancelInvokes(Behaviour& owner, std::string_view method) {
-    for (auto& inv : _invokes) {
-        if (inv.owner.Get() == &owner && (method.empty() || inv.method == method)) inv.cancelled = true;
+    for (auto& inv : owner._invokes) {
+        if (method.empty() || inv->method == method) inv->cancelled = true;
     }
+    std::erase_if(owner._invokes, IsCancelled);
 }
 
 bool Runtime::IsInvoking(const Behaviour& owner, std::string_view method) const {
-    for (const auto& inv : _invokes) {
-        if (!inv.cancelled && inv.owner.Get() == &owner && (method.empty() || inv.method == method)) return true;
+    for (const auto& inv : owner._invokes) {
+        if (!inv->cancelled && (method.empty() || inv->method == method)) return true;
     }
     return false;
 }
@@ -348,27 +361,27 @@ bool Runtime::IsInvoking(const Behaviour& owner, std::string_view method) const 
 void Runtime::RunInvokes() {
     const size_t n = _invokes.size();
     for (size_t i = 0; i < n; ++i) {
-        // Copy what we need: the call may add invocations and move the vector.
-        if (_invokes[i].cancelled) continue;
-        Behaviour* owner = _invokes[i].owner.Get();
+        // Held by value: the call may add invocations and move the vector.
+        const std::shared_ptr<InvokeRecord> inv = _invokes[i];
+        if (inv->cancelled) continue;
+        Behaviour* owner = inv->owner.Get();
         if (!owner) {
-            _invokes[i].cancelled = true;
+            inv->cancelled = true;
             continue;
         }
-        if (_time.time < _invokes[i].at) continue;
-        const std::string method = _invokes[i].method;
-        if (_invokes[i].repeat >= 0) _invokes[i].at += _invokes[i].repeat;
-        else _invokes[i].cancelled = true;
-        MethodFinder finder(method);
+        if (_time.time < inv->at) continue;
+        if (inv->repeat >= 0) inv->at += inv->repeat;
+        else inv->cancelled = true;
+        MethodFinder finder(inv->method);
         owner->Methods(finder);
         if (!finder.found) {
-            Log::Error("Trying to Invoke method: {}.{} couldn't be called.", owner->typeName(), method);
-            _invokes[i].cancelled = true;
+            Log::Error("Trying to Invoke method: {}.{} couldn't be called.", owner->typeName(), inv->method);
+            inv->cancelled = true;
             continue;
         }
         finder.call(CallArg());
     }
-    std::erase_if(_invokes, [](const Invocation& inv) { return inv.cancelled; });
+    std::erase_if(_invokes, IsCancelled);
 }
 
 // ---- objects ----

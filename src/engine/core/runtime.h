@@ -26,6 +26,7 @@ class Scene;
 class SceneManager;
 class Transform;
 struct CoroutineRecord;
+struct InvokeRecord;
 struct SceneLoadRequest;
 
 struct RuntimeOptions {
@@ -128,13 +129,6 @@ public:
     void OnRootRemoved(GameObject& obj);
 
 private:
-    struct Invocation {
-        Ref<Behaviour> owner;
-        std::string method;
-        double at;
-        float repeat;  // < 0: once
-        bool cancelled = false;
-    };
     struct DelayedDestroy {
         Ref<GameObject> target;
         double at;
@@ -183,7 +177,7 @@ private:
     std::vector<Ref<Behaviour>> _pendingStart;
 
     std::vector<std::shared_ptr<CoroutineRecord>> _coroutines;
-    std::vector<Invocation> _invokes;
+    std::vector<std::shared_ptr<InvokeRecord>> _invokes;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _componentDestroyQueue;
     std::vector<DelayedDestroy> _delayedDestroys;

@@ -218,6 +218,35 @@ TEST_F(FrameTasks, InvokeByNameOnGameTime) {
     EXPECT_EQ(w->log, std::vector<std::string>{"say"});
 }
 
+// Each behaviour owns its tasks and calls: stopping, disabling or deactivating one leaves the
+// others' running, and a task stopped from another's frame ends cleanly.
+TEST_F(FrameTasks, StoppingOneBehaviourLeavesTheOthersTasksAndCalls) {
+    auto* other = Engine::GameObject::Create("Other")->AddComponent<Worker>();
+    auto* sibling = w->gameObject().AddComponent<Worker>();
+    for (Worker* each : {w, other, sibling}) {
+        each->StartCoroutine(each->IForever());
+        each->InvokeRepeating("Tick", 0.1f, 0.1f);
+    }
+    Frames(2);
+    const int before = other->ticks;
+    sibling->SetEnabled(false);  // its tasks stop; its calls wait (they are cancelled on deactivation)
+    EXPECT_TRUE(sibling->IsInvoking("Tick"));
+    w->gameObject().SetActive(false);
+    EXPECT_FALSE(w->IsInvoking()) << "deactivating cancels the object's calls";
+    EXPECT_FALSE(sibling->IsInvoking());
+    const int stopped = w->ticks;
+    Frames(3);
+    EXPECT_EQ(w->ticks, stopped);
+    EXPECT_EQ(other->ticks, before + 3 * 2) << "one task step and one call each frame";
+    EXPECT_TRUE(other->IsInvoking("Tick"));
+
+    other->StopAllCoroutines();
+    Frames(1);
+    EXPECT_EQ(other->ticks, before + 3 * 2 + 1) << "only the calls go on";
+    other->CancelInvoke("Tick");
+    EXPECT_FALSE(other->IsInvoking());
+}
+
 TEST_F(FrameTasks, InvokingAnUnknownMethodLogsAnError) {
     Testing::LogCapture logs;
     w->Invoke("NoSuchMethod", 0);

@@ -74,9 +74,9 @@ void Player::Awake() {
     _groundMachine->ChangeState(GroundStatus::Grounded);
     if (ItemPicker) {
         ItemPicker->Controller = this;
-        ItemPicker->ItemCountChangedEvent().AddListener([this](int o, int n) { OnStackItemCountChanged(o, n); });
-        ItemPicker->OnPickStarted().AddListener([this] { OnItemPickStarted(); });
-        ItemPicker->OnPutEnded().AddListener([this] { OnItemPutEnded(); });
+        ItemPicker->ItemCountChangedEvent().AddListener(this, [this](int o, int n) { OnStackItemCountChanged(o, n); });
+        ItemPicker->OnPickStarted().AddListener(this, [this] { OnItemPickStarted(); });
+        ItemPicker->OnPutEnded().AddListener(this, [this] { OnItemPutEnded(); });
     }
     if (_isRemoteConfigEnabled) {
         MoveSpeed = RemoteConfig::RemoteConfigGetFloat(RemoteKeys::PlayerRunSpeed, MoveSpeed);

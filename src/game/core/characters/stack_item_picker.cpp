@@ -57,7 +57,7 @@ void StackItemPicker::Update() {
         _itemDropTimer += dt;
         if (_itemDropTimer >= _itemDropInterval && !_items.empty() && Controller && Controller->CanPutStackItem() &&
             _currentVendingMachineZone->CanPickItem()) {
-            IStackItemDropArea* machine = _currentVendingMachineZone;
+            IStackItemDropArea* machine = _currentVendingMachineZone.Get();
             const bool haptic = Controller->PlayHapticOnItemPut();
             StackItem* stack = RemoveLastItem(false);
             if (stack) {

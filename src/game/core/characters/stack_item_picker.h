@@ -49,7 +49,7 @@ using StackItemPickerEvent = Engine::CallbackList<int, int>;
 
 class StackItemPicker : public Engine::Behaviour {
 public:
-    IStackItemPickController* Controller = nullptr;
+    Engine::InterfaceRef<IStackItemPickController> Controller;
 
     int ItemCount() const { return static_cast<int>(_items.size()); }
     int MaxItemCount() const { return _itemMaxCount; }
@@ -91,10 +91,11 @@ private:
     Engine::Transform& Container();
 
     std::vector<Engine::Ref<StackItem>> _items;  // bottom first
-    IStackItemCreateArea* _currentItemCreateArea = nullptr;
+    // Checked: an area destroyed while the carrier stands in it is dropped, exit or not.
+    Engine::InterfaceRef<IStackItemCreateArea> _currentItemCreateArea;
     float _itemPickTimer = 0;
     float _itemCreateAreaLeftTime = 0;
-    IStackItemDropArea* _currentVendingMachineZone = nullptr;
+    Engine::InterfaceRef<IStackItemDropArea> _currentVendingMachineZone;
     float _itemDropTimer = 0;
     float _itemDropAreaLeftTime = 0;
 };

@@ -101,6 +101,27 @@ TEST(StackItemPicker, FillsOneStackPerIntervalUpToItsCapacity) {
     EXPECT_EQ(rig.picker->ItemCount(), 4);
 }
 
+// The picker holds the areas it stands in through checked handles: an area destroyed under it, with
+// no exit heard, is simply gone (under ASan a kept raw pointer would be read after free here).
+TEST(StackItemPicker, AnAreaDestroyedWhileItStandsInsideIsDropped) {
+    Carrier carrier;
+    StackRig rig(4, 10);
+    rig.picker->OnPickAreaEntered(*rig.supply);
+    rig.Seconds(1.2f);
+    ASSERT_EQ(rig.picker->ItemCount(), 2);
+    Engine::Destroy(&rig.supply->gameObject());
+    rig.Seconds(2.5f);
+    EXPECT_EQ(rig.picker->ItemCount(), 2) << "nothing more is taken from the gone area";
+
+    rig.picker->Controller = &carrier;
+    rig.picker->OnDropAreaEntered(*rig.drop);
+    rig.Seconds(0.5f);  // one at once, the next due after an interval
+    ASSERT_EQ(rig.picker->ItemCount(), 1);
+    Engine::Destroy(&rig.drop->gameObject());
+    rig.Seconds(2.5f);
+    EXPECT_EQ(rig.picker->ItemCount(), 1) << "nothing more is put into the gone machine";
+}
+
 TEST(StackItemPicker, ComingBackSoonerThanAnIntervalWaitsOutTheRest) {
     struct Case {
         float away;
