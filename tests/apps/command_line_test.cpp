@@ -1,5 +1,5 @@
 // Both programs refuse what they cannot do with a non-zero exit and a line that says why, and the
-// headless game plays on from the last good progress whatever hostile document is stored.
+// headless game runs its level with the player's progress whatever hostile file it is given.
 #include <sys/wait.h>
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,27 +100,65 @@ std::string GameWithGold(double gold) {
     return PlayerDataToJson(data);
 }
 
-TEST(SimHostileProgress, TheGamePlaysOnFromTheLastGoodCopy) {
+// Where a hostile file goes: under the "PlayerData" key, the --remote-config file, or a file of a
+// copy of the assets.
+enum class Place { Progress, RemoteSettings, Asset };
+
+struct HostileFile {
+    const char* name;
+    Place place;
+    const char* asset;  // Place::Asset: the file below the assets folder
+    std::string text;
+    const char* says;   // part of the error or warning
+};
+
+// One hostile file in each reader: every one is an error or warning naming the file and member,
+// and the game runs its level with the player's 777 gold (the last good copy, for the progress).
+std::vector<HostileFile> HostileFiles() {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    const std::pair<const char*, std::string> cases[] = {
-        {"deep nesting", R"({"LevelIndex":1,"Items":)" + deep + "}"},
-        {"a number beyond a double", R"({"LevelIndex":1,"Items":[{"Type":1,"Quantity":-1e999}]})"},
-        {"an empty object", "{}"},
-        {"a wrong shape", R"({"Items":"all of it"})"},
+    return {
+        {"progress: deep nesting", Place::Progress, "", R"({"LevelIndex":1,"Items":)" + deep + "}",
+         "Items[0][0][0][0][0][0][0]...: nested deeper than 64 levels"},
+        {"progress: a number beyond a double", Place::Progress, "",
+         R"({"LevelIndex":1,"Items":[{"Type":1,"Quantity":-1e999}]})", "Items[0].Quantity: the number -1e999"},
+        {"progress: an empty object", Place::Progress, "", "{}", "none of the members of a saved game"},
+        {"progress: a wrong shape", Place::Progress, "", R"({"Items":"all of it"})", "Items: expected a list"},
+        {"remote settings: deep nesting", Place::RemoteSettings, "", R"({"GameSetting_PlayerRunSpeed":)" + deep + "}",
+         "GameSetting_PlayerRunSpeed[0][0]"},
+        {"remote settings: a number beyond a double", Place::RemoteSettings, "",
+         R"({"GameSetting_PlayerMoneyOnGameStart":1e400})", "GameSetting_PlayerMoneyOnGameStart: the number 1e400"},
+        {"remote settings: a speed out of range", Place::RemoteSettings, "", R"({"GameSetting_PlayerRunSpeed":-4})",
+         "\"GameSetting_PlayerRunSpeed\" = -4 is outside"},
+        {"remote settings: a wrong shape", Place::RemoteSettings, "", "[1, 2, 3]", "one JSON object"},
+        {"remote settings: {}", Place::RemoteSettings, "", "{}", ""},
+        {"prefab: deep nesting", Place::Asset, "prefabs/buy_patch.json", R"({"objects":)" + deep + "}",
+         "buy_patch.json: objects[0][0]"},
+        {"prefab: a number beyond a double", Place::Asset, "prefabs/pump_model.json",
+         R"({"objects":[{"name":"Pump","scale":1e400}]})", "pump_model.json: objects[0].scale: the number 1e400"},
+        {"prefab: {}", Place::Asset, "prefabs/money_note.json", "{}", "money_note.json: expected an object with an"},
+        {"scene of another site: deep nesting", Place::Asset, "scenes/gas_station_2.json", deep, ""},
     };
-    for (const auto& [name, text] : cases) {
-        SCOPED_TRACE(name);
+}
+
+TEST(SimHostileFiles, EachIsAnErrorAndTheLevelRunsWithThePlayersProgress) {
+    for (const auto& c : HostileFiles()) {
+        SCOPED_TRACE(c.name);
         Testing::TempDir dir;
         const auto data = dir.path() / "data";
+        const auto assets = dir.path() / "assets";
         std::filesystem::create_directories(data);
+        std::filesystem::copy(FORECOURT_TEST_ASSETS, assets, std::filesystem::copy_options::recursive);
         {
             Engine::PreferenceStore store(data / "preferences.sqlite");
             store.SetString("PlayerData.LastGood", GameWithGold(777));
-            store.SetString("PlayerData", text);
+            store.SetString("PlayerData", c.place == Place::Progress ? c.text : GameWithGold(777));
         }
-        const Result r = RunProgram(FORECOURT_SIM_BINARY, "--seconds 3 --data-dir " + Quoted(data));
+        std::string arguments = "--seconds 3 --data-dir " + Quoted(data) + " --assets " + Quoted(assets);
+        if (c.place == Place::RemoteSettings) arguments += " --remote-config " + Quoted(dir.Write("remote.json", c.text));
+        if (c.place == Place::Asset) dir.Write("assets/" + std::string(c.asset), c.text);
+        const Result r = RunProgram(FORECOURT_SIM_BINARY, arguments);
         EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 3000);
-        EXPECT_NE(r.output.find("\"PlayerData\" is unreadable"), std::string::npos) << r.output.substr(0, 3000);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output.substr(0, 3000);
         EXPECT_NE(r.output.find("level started: yes"), std::string::npos) << r.output.substr(0, 3000);
         Engine::PreferenceStore store(data / "preferences.sqlite");
         PlayerData saved;
