@@ -25,16 +25,17 @@ namespace PebblewickGames::Game::Core {
 
 namespace {
 constexpr float kMarkerDotScale = 0.02f;
-// Corners of a rectangle in world space: bottom-left and top-right.
-struct WorldBox {
-    glm::vec3 min;
-    glm::vec3 max;
-};
-WorldBox BoxOf(const Engine::RectTransform& rect) {
-    const auto corners = rect.GetWorldCorners();
-    return {corners[0], corners[2]};
-}
 }  // namespace
+
+// The line lives in the board's own space, so one unit is one unit of the board's layout however
+// the board is placed, turned or scaled in the world.
+glm::vec3 PriceGraph::ToBoard(const glm::vec3& world) const { return transform().InverseTransformPoint(world); }
+glm::vec3 PriceGraph::ToWorld(const glm::vec3& board) const { return transform().TransformPoint(board); }
+
+PriceGraph::Box PriceGraph::BoxOf(const Engine::RectTransform& rect) const {
+    const auto corners = rect.GetWorldCorners();
+    return {ToBoard(corners[0]), ToBoard(corners[2])};
+}
 
 void PriceGraph::Awake() {
     for (auto& hidden : _hiddenStart)
@@ -66,7 +67,7 @@ void PriceGraph::ToggleContainerAlpha() {
 }
 
 void PriceGraph::StartGraph() {
-    const glm::vec3 start = _graphStartPoint ? _graphStartPoint->position() : transform().position();
+    const glm::vec3 start = _graphStartPoint ? ToBoard(_graphStartPoint->position()) : glm::vec3(0);
     _lineRendererPoints.clear();
     _lineRendererPoints.push_back(start + _lineRendererPointOffset);
     _lineRendererPoints.push_back(start + glm::vec3(_lineSpeedX * Engine::Time::deltaTime(), 0, 0) + _lineRendererPointOffset);
@@ -89,7 +90,7 @@ void PriceGraph::AdvanceLine(float oldBase, float newBase, float deltaTime) {
     if (oldBase == newBase) {
         head.x += _lineSpeedX * deltaTime;
     } else {
-        const float startZ = _graphStartPoint ? _graphStartPoint->position().z : head.z;
+        const float startZ = _graphStartPoint ? ToBoard(_graphStartPoint->position()).z : head.z;
         const glm::vec3 at(head.x + _lineSpeedX * deltaTime, (newBase - oldBase) * _lineHeightPerDollar + head.y, startZ);
         _lineRendererPoints.push_back(at + _lineRendererPointOffset);
         _lineRendererPoints.push_back(at + glm::vec3(1, 0, 0) + _lineRendererPointOffset);  // the new head
@@ -108,7 +109,7 @@ void PriceGraph::AddMarkerDot(const glm::vec3& at) {
     if (!dot) return;  // a board without dots still draws its line
     Engine::Transform& t = dot->transform();
     if (_graphArea) t.SetParent(&_graphArea->transform());
-    t.SetPosition(at + _lineCirclePointOffset);
+    t.SetPosition(ToWorld(at + _lineCirclePointOffset));
     t.SetLocalScale(t.localScale() * kMarkerDotScale);
     dot->Execute();
     dot->gameObject().SetActive(true);
@@ -117,7 +118,7 @@ void PriceGraph::AddMarkerDot(const glm::vec3& at) {
 
 void PriceGraph::Scroll() {
     if (!_graphConfiner) return;
-    const WorldBox box = BoxOf(*_graphConfiner);
+    const Box box = BoxOf(*_graphConfiner);
     const glm::vec3 head = _lineRendererPoints.back();
     const float sx = head.x > box.max.x ? head.x - box.max.x : 0.0f;
     // Leaving at either side puts the head on the top edge: a rising price has the room above it.
@@ -126,7 +127,7 @@ void PriceGraph::Scroll() {
     const glm::vec3 shift(sx, sy, 0);
     for (auto& p : _lineRendererPoints) p -= shift;
     for (auto& dot : _lineCircles)
-        if (dot) dot->transform().SetPosition(dot->transform().position() - shift);
+        if (dot) dot->transform().SetPosition(ToWorld(ToBoard(dot->transform().position()) - shift));
 }
 
 void PriceGraph::TrimLeft() {
@@ -137,7 +138,7 @@ void PriceGraph::TrimLeft() {
                                          [left](const glm::vec3& p) { return p.x < left; });
     if (pointsOut >= 2) _lineRendererPoints.erase(_lineRendererPoints.begin(), _lineRendererPoints.begin() + (pointsOut - 1));
     const auto dotsOut = std::count_if(_lineCircles.begin(), _lineCircles.end(),
-                                       [left](const auto& dot) { return dot && dot->transform().position().x < left; });
+                                       [this, left](const auto& dot) { return dot && ToBoard(dot->transform().position()).x < left; });
     if (dotsOut >= 2) {
         for (auto it = _lineCircles.begin(); it != _lineCircles.begin() + (dotsOut - 1); ++it)
             if (*it) (*it)->Destroy();
@@ -149,12 +150,13 @@ void PriceGraph::DrawLine() {
     if (!_lineRenderer) return;
     std::vector<glm::vec3> drawn = _lineRendererPoints;
     if (_graphArea) {
-        const WorldBox area = BoxOf(*_graphArea);
+        const Box area = BoxOf(*_graphArea);
         for (auto& p : drawn) {
             p.x = std::clamp(p.x, area.min.x + _graphAreaLineInset.x, std::max(area.min.x + _graphAreaLineInset.x, area.max.x - _graphAreaLineInset.x));
             p.y = std::clamp(p.y, area.min.y + _graphAreaLineInset.y, std::max(area.min.y + _graphAreaLineInset.y, area.max.y - _graphAreaLineInset.y));
         }
     }
+    for (auto& p : drawn) p = ToWorld(p);
     _lineRenderer->SetUseWorldSpace(true);
     _lineRenderer->SetPositions(std::move(drawn));
 }
@@ -163,13 +165,13 @@ void PriceGraph::PlaceLabelAndArrow(float newBase) {
     const glm::vec3 head = _lineRendererPoints.back();
     if (_priceText) {
         _priceText->text = fmt::format("{:.2f} $", newBase);
-        _priceText->transform().SetPosition(head + glm::vec3(_priceTextOffsetFromLine, 0));
+        _priceText->transform().SetPosition(ToWorld(head + glm::vec3(_priceTextOffsetFromLine, 0)));
     }
     if (_lineArrow && _lineRendererPoints.size() >= 2) {
         const glm::vec3 previous = _lineRendererPoints[_lineRendererPoints.size() - 2];
         const float angle = std::atan2(head.y - previous.y, head.x - previous.x) * Library::Utils::PWMaths::Rad2Deg;
         _lineArrow->SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
-        _lineArrow->SetPosition(head + glm::vec3(_lineArrowOffsetFromLine, 0));
+        _lineArrow->SetPosition(ToWorld(head + glm::vec3(_lineArrowOffsetFromLine, 0)));
     }
 }
 

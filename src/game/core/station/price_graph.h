@@ -38,7 +38,7 @@ public:
     void StartGraph();
 
     bool IsActive() const { return _isActive; }
-    // Oldest first; the last point is the head.
+    // Oldest first, in the board's space; the last point is the head.
     const std::vector<glm::vec3>& LinePoints() const { return _lineRendererPoints; }
     const std::vector<Engine::Ref<Library::Utils::PoolableObject>>& LineCircles() const { return _lineCircles; }
 
@@ -56,6 +56,13 @@ protected:
     void LateUpdate() override;
 
 private:
+    struct Box {
+        glm::vec3 min;  // bottom-left corner, in the board's space
+        glm::vec3 max;  // top-right corner
+    };
+    glm::vec3 ToBoard(const glm::vec3& world) const;
+    glm::vec3 ToWorld(const glm::vec3& board) const;
+    Box BoxOf(const Engine::RectTransform& rect) const;
     void AddMarkerDot(const glm::vec3& at);
     void Scroll();
     void TrimLeft();

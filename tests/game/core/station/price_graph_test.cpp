@@ -175,3 +175,27 @@ TEST_F(Board, OpacityShowsAndHidesTheBoardAndItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Board, TheLineKeepsToTheBoardWhereverTheBoardStands) {
+    board->transform().SetPosition({3, 2, 10});
+    board->transform().SetLocalScale(glm::vec3(0.5f));
+    Engine::Canvas::ForceUpdateCanvases();
+    graph->StartGraph();
+    for (int i = 0; i < 40; ++i) graph->AdvanceLine(5, 5.25f, 0.25f);
+    // In the board's own units the line is the same as on a board at the origin.
+    const glm::vec3 head = Points().back();
+    EXPECT_LE(head.x, 4 + 1e-3);
+    EXPECT_LE(head.y, 1.5f + 1e-3);
+    EXPECT_GT(head.x, 3);
+    // In the world it is drawn on the board.
+    const auto& drawn = line->GetComponent<Engine::LineRenderer>()->positions();
+    ASSERT_EQ(drawn.size(), Points().size());
+    const glm::vec3 world = graph->transform().TransformPoint(head);
+    EXPECT_NEAR(drawn.back().x, world.x, 1e-3);
+    EXPECT_NEAR(drawn.back().z, 10, 1e-3);
+    EXPECT_LT(drawn.back().x, 3 + 2 + 1e-3);  // inside the half-size board around x = 3
+}
+
+}  // namespace
