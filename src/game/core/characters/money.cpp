@@ -16,7 +16,7 @@ void Money::OnMoneyTriggerEntered(Engine::Collider& collider) {
     if (!player || !player->OnMoneyPicked(*this)) return;
     _isPicked = true;
     if (_moveSequence.IsActive()) _moveSequence.Kill();
-    if (HapticManager::InstanceExists()) HapticManager::Instance()->HapticOnMoneyPicked();
+    if (HapticManager* h = Haptics()) h->HapticOnMoneyPicked();
     // The note flies to the money counter as an icon and is credited when it lands.
     GUIManager::Instance()->SpawnMoneyUI(transform().position(), kGroundNoteValue, 1, "money_ground");
     Destroy();

@@ -27,7 +27,6 @@
 namespace PebblewickGames::Game::Core {
 
 namespace {
-HapticManager* Haptics() { return HapticManager::InstanceExists() ? HapticManager::Instance() : nullptr; }
 
 // Turns from `from` towards `to` by at most maxDegrees.
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
@@ -90,7 +89,6 @@ void Player::Awake() {
 void Player::OnEnable() {
     CharacterAI::OnEnable();
     Utils::EventManager::AddListener<LevelEvent>(this);
-    Utils::EventManager::AddListener<UpgradeEvent>(this);
     Utils::EventManager::AddListener<EquipItemEvent>(this);
     Utils::EventManager::AddListener<StationUIEvent>(this);
     Utils::EventManager::AddListener<SdkPauseEvent>(this);
@@ -98,7 +96,6 @@ void Player::OnEnable() {
 
 void Player::OnDisable() {
     Utils::EventManager::RemoveListener<LevelEvent>(this);
-    Utils::EventManager::RemoveListener<UpgradeEvent>(this);
     Utils::EventManager::RemoveListener<EquipItemEvent>(this);
     Utils::EventManager::RemoveListener<StationUIEvent>(this);
     Utils::EventManager::RemoveListener<SdkPauseEvent>(this);
@@ -128,33 +125,34 @@ double Player::CurrentMoney() const {
 
 bool Player::GroundCheck() const { return CustomCharController && CustomCharController->isGrounded(); }
 
-void Player::UpdateTouchState() {
-    const bool touching = _touch && _touch->IsTouching();
-    switch (_touchMachine->CurrentState()) {
-        case TouchStatus::Touching:
-            if (!touching) _touchMachine->ChangeState(TouchStatus::JustNotTouching);
-            break;
-        case TouchStatus::NotTouching:
-            if (touching) _touchMachine->ChangeState(TouchStatus::JustTouching);
-            break;
-        case TouchStatus::JustTouching: _touchMachine->ChangeState(TouchStatus::Touching); break;
-        case TouchStatus::JustNotTouching: _touchMachine->ChangeState(TouchStatus::NotTouching); break;
-    }
-}
+namespace {
+// The four states of an edge machine: steady on and off, and the one-frame states of a change.
+template <class S>
+struct EdgeStates {
+    S on, off, justOn, justOff;
+};
+constexpr EdgeStates<TouchStatus> kTouchEdges{TouchStatus::Touching, TouchStatus::NotTouching,
+                                              TouchStatus::JustTouching, TouchStatus::JustNotTouching};
+constexpr EdgeStates<GroundStatus> kGroundEdges{GroundStatus::Grounded, GroundStatus::NotGrounded,
+                                                GroundStatus::JustGrounded, GroundStatus::JustNotGrounded};
 
-void Player::UpdateGroundState() {
-    const bool grounded = GroundCheck();
-    switch (_groundMachine->CurrentState()) {
-        case GroundStatus::Grounded:
-            if (!grounded) _groundMachine->ChangeState(GroundStatus::JustNotGrounded);
-            break;
-        case GroundStatus::NotGrounded:
-            if (grounded) _groundMachine->ChangeState(GroundStatus::JustGrounded);
-            break;
-        case GroundStatus::JustGrounded: _groundMachine->ChangeState(GroundStatus::Grounded); break;
-        case GroundStatus::JustNotGrounded: _groundMachine->ChangeState(GroundStatus::NotGrounded); break;
-    }
+// One frame of the machine: a steady state flips into its one-frame state when the signal
+// changes, and a one-frame state settles the next frame whatever the signal.
+template <class S>
+void StepEdgeMachine(Utils::StateMachine<S>& machine, bool signal, const EdgeStates<S>& s) {
+    const S current = machine.CurrentState();
+    S next = current;
+    if (current == s.on) next = signal ? s.on : s.justOff;
+    else if (current == s.off) next = signal ? s.justOn : s.off;
+    else if (current == s.justOn) next = s.on;
+    else if (current == s.justOff) next = s.off;
+    if (next != current) machine.ChangeState(next);
 }
+}  // namespace
+
+void Player::UpdateTouchState() { StepEdgeMachine(*_touchMachine, _touch && _touch->IsTouching(), kTouchEdges); }
+
+void Player::UpdateGroundState() { StepEdgeMachine(*_groundMachine, GroundCheck(), kGroundEdges); }
 
 void Player::Update() {
     UpdateTouchState();

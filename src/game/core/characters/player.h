@@ -34,7 +34,6 @@ class Player : public CharacterAI,
                public ICharacterActionOwner,
                public IPlayerCharacter,
                public Utils::EventListener<LevelEvent>,
-               public Utils::EventListener<UpgradeEvent>,
                public Utils::EventListener<EquipItemEvent>,
                public Utils::EventListener<StationUIEvent>,
                public Utils::EventListener<SdkPauseEvent> {
@@ -109,7 +108,6 @@ public:
     void OnCharacterWorkCompleted(EventWorkType type) override;
 
     void OnPWEvent(LevelEvent e) override;
-    void OnPWEvent(UpgradeEvent) override {}
     void OnPWEvent(EquipItemEvent e) override;
     void OnPWEvent(StationUIEvent e) override;
     void OnPWEvent(SdkPauseEvent e) override { _isPaused = e.IsPaused; }

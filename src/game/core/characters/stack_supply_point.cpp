@@ -109,7 +109,7 @@ void StackSupplyPoint::Fields(Engine::FieldVisitor& v) {
 void StackDropPoint::PickItem(StackItem&, bool, bool hapticEnabled) {
     ++_receivedCount;
     ++_storedCount;
-    if (hapticEnabled && HapticManager::InstanceExists()) HapticManager::Instance()->HapticOnStackItemPlaced();
+    if (HapticManager* h = hapticEnabled ? Haptics() : nullptr) h->HapticOnStackItemPlaced();
     _onItemReceived.Invoke(_storedCount);
 }
 

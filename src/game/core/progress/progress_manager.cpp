@@ -228,14 +228,12 @@ void ProgressManager::OnApplicationQuit() {
 // A copy that did not become the singleton (it is about to remove itself) must not touch progress.
 void ProgressManager::OnEnable() {
     if (!_enabled) return;
-    Utils::EventRegister::EventStartListening<LevelEvent>(this);
     Utils::EventRegister::EventStartListening<UpgradeEvent>(this);
     Utils::EventRegister::EventStartListening<PickableItemEvent>(this);
     Utils::EventRegister::EventStartListening<StationGasPriceEvent>(this);
 }
 
 void ProgressManager::OnDisable() {
-    Utils::EventRegister::EventStopListening<LevelEvent>(this);
     Utils::EventRegister::EventStopListening<UpgradeEvent>(this);
     Utils::EventRegister::EventStopListening<PickableItemEvent>(this);
     Utils::EventRegister::EventStopListening<StationGasPriceEvent>(this);
@@ -466,8 +464,6 @@ void ProgressManager::SetHapticStatus(bool enabled) {
 }
 
 // ---- events ----
-
-void ProgressManager::OnPWEvent(LevelEvent) {}
 
 void ProgressManager::OnPWEvent(UpgradeEvent e) { GainUpgrade(ItemType::Gold, 0, e.Type, e.UpgradeId); }
 

@@ -24,7 +24,6 @@
 namespace PebblewickGames::Game::Core {
 
 class ProgressManager : public Utils::PersistentSingleton<ProgressManager>,
-                        public Utils::EventListener<LevelEvent>,
                         public Utils::EventListener<UpgradeEvent>,
                         public Utils::EventListener<PickableItemEvent>,
                         public Utils::EventListener<StationGasPriceEvent> {
@@ -132,7 +131,6 @@ public:
     // stored or it cannot be read.
     static std::optional<PlayerData> ReadStoredPlayerData();
 
-    void OnPWEvent(LevelEvent e) override;
     void OnPWEvent(UpgradeEvent e) override;
     void OnPWEvent(PickableItemEvent e) override;
     void OnPWEvent(StationGasPriceEvent e) override;

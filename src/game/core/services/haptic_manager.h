@@ -94,4 +94,8 @@ private:
     float _lastTimeOnGasUIButtonPressingInterval = 0;
 };
 
+// The haptic manager when the persistent managers made one, else nullptr: game moments never
+// create it, so a scene run on its own plays no haptics.
+inline HapticManager* Haptics() { return HapticManager::InstanceExists() ? HapticManager::Instance() : nullptr; }
+
 }  // namespace PebblewickGames::Game::Core

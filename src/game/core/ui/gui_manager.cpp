@@ -38,8 +38,6 @@ void SetActive(const Engine::Ref<C>& component, bool active) {
     if (component) component->gameObject().SetActive(active);
 }
 
-HapticManager* Haptics() { return HapticManager::InstanceExists() ? HapticManager::Instance() : nullptr; }
-
 }  // namespace
 
 // ---- creation ----

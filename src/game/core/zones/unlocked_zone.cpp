@@ -16,10 +16,6 @@
 
 namespace PebblewickGames::Game::Core {
 
-namespace {
-HapticManager* Haptics() { return HapticManager::InstanceExists() ? HapticManager::Instance() : nullptr; }
-}  // namespace
-
 void UnlockedZone::Awake() {
     if (_animator) _animator->SetEnabled(false);
     if (_unlockedContainer) _unlockedContainer->gameObject().SetActive(false);

@@ -16,7 +16,6 @@
 namespace PebblewickGames::Game::Core {
 
 namespace {
-HapticManager* Haptics() { return HapticManager::InstanceExists() ? HapticManager::Instance() : nullptr; }
 constexpr float kEnabledUnderPlayerWindow = 0.5f;
 }  // namespace
 
@@ -28,8 +27,6 @@ void ZoneActivator::Awake() {
 }
 
 void ZoneActivator::OnEnable() { _enabledTime = Engine::Time::time(); }
-
-void ZoneActivator::OnDisable() {}
 
 void ZoneActivator::LateUpdate() {
     const bool available = IsZoneAvailable();
@@ -104,20 +101,33 @@ void ZoneActivator::StartFill(Engine::CanvasGroup* container, Engine::Image* fil
     _fadeTweener.SetTarget(this);
 }
 
+ActivatorRing ZoneActivator::RingOf(Character* activatorCharacter) const {
+    if (!activatorCharacter) return {};
+    return {activatorCharacter->TimeCircleContainer(), activatorCharacter->TimeCircle()};
+}
+
 void ZoneActivator::Activate(bool status, Character* activatorCharacter) {
     StopRing();
     _activatorCharacter = activatorCharacter;
-    _isActivateTimerStarted = false;
+    const ActivatorRing ring = RingOf(activatorCharacter);
+    const bool own = DrawsOwnRing();
+    // An activator's own ring is cleared and counts as filling at every start, even while the
+    // zone refuses; a character's ring is left alone until the zone accepts.
+    _isActivateTimerStarted = status && own;
     if (status) {
+        if (own) {
+            if (ring.container) ring.container->alpha = 0;
+            if (ring.fill) ring.fill->SetFillAmount(0);
+        }
         if (!CanBeActivated) return;
         _isActivateTimerStarted = true;
         const bool player = IsActivatorPlayer();
         if (player)
             if (HapticManager* h = Haptics()) h->HapticOnActivateZoneStarted();
-        StartFill(activatorCharacter ? activatorCharacter->TimeCircleContainer() : nullptr,
-                  activatorCharacter ? activatorCharacter->TimeCircle() : nullptr, player);
-    } else if (activatorCharacter) {
-        _fadeTweener = StartRingFadeOut(activatorCharacter->TimeCircleContainer());
+        StartFill(ring.container, ring.fill, player);
+    } else if (own || activatorCharacter) {
+        // An own ring fades out whoever stopped it; a character's only when there is one.
+        _fadeTweener = StartRingFadeOut(ring.container);
         _fadeTweener.SetTarget(this);
     }
 }
@@ -204,25 +214,6 @@ void ZoneActivatorFilled::SetRewardLoadingStatus() {
     const bool showLoading = _isRewarded && !_canShowRewarded;
     if (_rewardIcon) _rewardIcon->SetActive(showReward);
     if (_rewardLoadingIcon) _rewardLoadingIcon->SetActive(showLoading);
-}
-
-void ZoneActivatorFilled::Activate(bool status, Character* activatorCharacter) {
-    StopRing();
-    _activatorCharacter = activatorCharacter;
-    if (status) {
-        _isActivateTimerStarted = true;
-        if (_fillContainer) _fillContainer->alpha = 0;
-        if (_fillImage) _fillImage->SetFillAmount(0);
-        if (!CanBeActivated) return;
-        const bool player = IsActivatorPlayer();
-        if (player)
-            if (HapticManager* h = Haptics()) h->HapticOnActivateZoneStarted();
-        StartFill(_fillContainer.Get(), _fillImage.Get(), player);
-    } else {
-        _isActivateTimerStarted = false;
-        _fadeTweener = StartRingFadeOut(_fillContainer.Get());
-        _fadeTweener.SetTarget(this);
-    }
 }
 
 void ZoneActivatorFilled::Fields(Engine::FieldVisitor& v) {

@@ -24,6 +24,12 @@ class Character;
 
 using ZoneActivatorEvent = Engine::CallbackList<Character*>;
 
+// The ring an activator fills: the activating character's, or the activator's own.
+struct ActivatorRing {
+    Engine::CanvasGroup* container = nullptr;
+    Engine::Image* fill = nullptr;
+};
+
 class ZoneActivator : public Engine::Behaviour {
 public:
     bool CanBeActivated = true;
@@ -53,7 +59,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void LateUpdate() override;
     void Start() override { OnFirstActive(); }
 
@@ -61,6 +66,10 @@ protected:
     virtual void OnActivateStarted();
     virtual void OnActivateStopped();
     virtual void OnActivated();
+    // The ring this activator fills for `activatorCharacter`, and whether it is its own (drawn on
+    // the activator) rather than the character's.
+    virtual ActivatorRing RingOf(Character* activatorCharacter) const;
+    virtual bool DrawsOwnRing() const { return false; }
     // The ring sequence on the activator's ring ends in OnActivated.
     void StartFill(Engine::CanvasGroup* container, Engine::Image* fill, bool playerHaptics);
     void StopRing();
@@ -91,7 +100,6 @@ public:
     static constexpr double MinimumMoneyToActivate = 0;
 
     bool IsZoneAvailable() const override;
-    void Activate(bool status, Character* activatorCharacter) override;
     virtual void SetRewardLoadingStatus();
     // Whether a rewarded ad can be shown now, as last announced on the bus.
     bool CanShowRewarded() const { return _canShowRewarded; }
@@ -103,6 +111,8 @@ protected:
     void OnFirstActive() override;
     void OnEnable() override;
     void OnDisable() override;
+    ActivatorRing RingOf(Character*) const override { return {_fillContainer.Get(), _fillImage.Get()}; }
+    bool DrawsOwnRing() const override { return true; }
 
     Engine::Ref<Engine::CanvasGroup> _fillContainer;
     Engine::Ref<Engine::Image> _fillImage;
