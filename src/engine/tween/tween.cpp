@@ -170,13 +170,13 @@ void TweenFrom(TweenCore* c, bool relative) {
     c->value->CaptureFrom(relative);
     c->captured = true;
 }
-void TweenSetCallback(TweenCore* c, int which, TweenCallback f) {
+void TweenSetCallback(TweenCore* c, TweenCallbackSlot slot, TweenCallback f) {
     if (!c) return;
-    switch (which) {
-        case 0: c->onStart = std::move(f); break;
-        case 1: c->onStepComplete = std::move(f); break;
-        case 2: c->onComplete = std::move(f); break;
-        default: c->onKill = std::move(f); break;
+    switch (slot) {
+        case TweenCallbackSlot::Start: c->onStart = std::move(f); break;
+        case TweenCallbackSlot::StepComplete: c->onStepComplete = std::move(f); break;
+        case TweenCallbackSlot::Complete: c->onComplete = std::move(f); break;
+        case TweenCallbackSlot::Kill: c->onKill = std::move(f); break;
     }
 }
 void TweenSetUpdateCallback(TweenCore* c, TweenCallback f) {

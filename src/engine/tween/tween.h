@@ -48,7 +48,9 @@ void TweenSetAutoKill(TweenCore* c, bool autoKill);
 void TweenSetRelative(TweenCore* c, bool relative);
 void TweenSetTarget(TweenCore* c, const Object* target);
 void TweenFrom(TweenCore* c, bool relative);
-void TweenSetCallback(TweenCore* c, int which, TweenCallback f);
+// The callbacks a tween holds besides OnUpdate.
+enum class TweenCallbackSlot { Start, StepComplete, Complete, Kill };
+void TweenSetCallback(TweenCore* c, TweenCallbackSlot slot, TweenCallback f);
 void TweenSetUpdateCallback(TweenCore* c, TweenCallback f);
 void TweenSetLookAhead(TweenCore* c, float lookAhead);
 
@@ -72,6 +74,8 @@ concept HasFillAmount = std::derived_from<T, Object> && requires(T& t) {
 // Shared by Tween and Sequence: every setter returns the handle's own type for chaining.
 template <class Self>
 class TweenHandle {
+    using Slot = detail::TweenCallbackSlot;
+
 public:
     Self& SetEase(Ease e) { detail::TweenSetEase(Core(), e); return self(); }
     Self& SetEase(EaseCurve curve) { detail::TweenSetEaseCurve(Core(), std::move(curve)); return self(); }
@@ -85,11 +89,17 @@ public:
     Self& SetAutoKill(bool autoKill) { detail::TweenSetAutoKill(Core(), autoKill); return self(); }
     Self& SetRelative(bool relative = true) { detail::TweenSetRelative(Core(), relative); return self(); }
     Self& SetTarget(const Object* target) { detail::TweenSetTarget(Core(), target); return self(); }
-    Self& OnStart(TweenCallback f) { detail::TweenSetCallback(Core(), 0, std::move(f)); return self(); }
+    Self& OnStart(TweenCallback f) { detail::TweenSetCallback(Core(), Slot::Start, std::move(f)); return self(); }
     Self& OnUpdate(TweenCallback f) { detail::TweenSetUpdateCallback(Core(), std::move(f)); return self(); }
-    Self& OnStepComplete(TweenCallback f) { detail::TweenSetCallback(Core(), 1, std::move(f)); return self(); }
-    Self& OnComplete(TweenCallback f) { detail::TweenSetCallback(Core(), 2, std::move(f)); return self(); }
-    Self& OnKill(TweenCallback f) { detail::TweenSetCallback(Core(), 3, std::move(f)); return self(); }
+    Self& OnStepComplete(TweenCallback f) {
+        detail::TweenSetCallback(Core(), Slot::StepComplete, std::move(f));
+        return self();
+    }
+    Self& OnComplete(TweenCallback f) {
+        detail::TweenSetCallback(Core(), Slot::Complete, std::move(f));
+        return self();
+    }
+    Self& OnKill(TweenCallback f) { detail::TweenSetCallback(Core(), Slot::Kill, std::move(f)); return self(); }
 
     // Alive (not killed). A completed tween without auto-kill is still active.
     bool IsActive() const { return Core() != nullptr; }
