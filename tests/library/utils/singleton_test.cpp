@@ -96,10 +96,15 @@ TEST_F(Scenes, ASceneSingletonIsFoundAgainInTheNextScene) {
     LevelBoss* inOne = LevelBoss::Instance();
     ASSERT_NE(inOne, nullptr);
     EXPECT_EQ(inOne->gameObject().scene()->name(), "one");
+    // Identity by reference and id, not by address: the allocator may put the next scene's boss
+    // where the unloaded one was.
+    const Engine::Ref<LevelBoss> one = inOne;
+    const unsigned long long oneId = inOne->GetInstanceID();
     Load("two");
+    EXPECT_FALSE(one);  // gone with its scene
     LevelBoss* inTwo = LevelBoss::Instance();
     ASSERT_NE(inTwo, nullptr);
-    EXPECT_NE(inTwo, inOne);
+    EXPECT_NE(inTwo->GetInstanceID(), oneId);
     EXPECT_EQ(inTwo->gameObject().scene()->name(), "two");
 }
 

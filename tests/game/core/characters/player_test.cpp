@@ -221,7 +221,9 @@ TEST(Player, WearsTheEquippedTypeOfTheZone) {
         EXPECT_EQ(w.player->IsHoverboarding(), c.hoverboard) << type;
         EXPECT_FLOAT_EQ(w.player->EquipItemAdditionalMoveSpeed, c.hoverboard ? w.player->HoverboardAdditionalSpeed : 0)
             << type;
-        if (w.player->HoverBoard) EXPECT_EQ(w.player->HoverBoard->gameObject().activeSelf(), c.hoverboard) << type;
+        if (w.player->HoverBoard) {
+            EXPECT_EQ(w.player->HoverBoard->gameObject().activeSelf(), c.hoverboard) << type;
+        }
         EXPECT_EQ(w.player->CurrentAnimation(), c.hoverboard ? "hoverboard idle 1" : "Idle") << type;
         Utils::EventManager::TriggerEvent(EquipItemEvent{false, zone});
         EXPECT_EQ(w.player->EquipItemZone, nullptr) << type;
@@ -254,7 +256,9 @@ TEST(Player, DiesWithTheAnimationItsCallerAsks) {
         w.player->Die(c.how);
         EXPECT_EQ(w.player->Status().CurrentState(), CharacterStatus::Dead) << c.name;
         EXPECT_EQ(animator->IsInTransition(), c.blending) << c.name;
-        if (c.blending) EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Die")) << c.name;
+        if (c.blending) {
+            EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Die")) << c.name;
+        }
         EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.state)) << c.name;
         if (c.time >= 0 && !c.blending) {
             EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, c.time, 1e-4f) << c.name;
