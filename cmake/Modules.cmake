@@ -23,9 +23,15 @@ endfunction()
 # forecourt_test(NAME SOURCES ... DEPS ...): one gtest executable registered with ctest.
 function(forecourt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  # A source named in the list must be there: a test that silently drops out is worse than a
+  # configuration that stops.
   foreach(src IN LISTS ARG_SOURCES)
-    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${src}" AND NOT EXISTS "${src}")
-      message(WARNING "test ${name} skipped: ${src} does not exist")
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+      set_property(GLOBAL APPEND PROPERTY FORECOURT_TEST_SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+    elseif(EXISTS "${src}")
+      set_property(GLOBAL APPEND PROPERTY FORECOURT_TEST_SOURCES "${src}")
+    else()
+      message(SEND_ERROR "test ${name}: ${src} does not exist")
       return()
     endif()
   endforeach()
