@@ -419,29 +419,24 @@ void GUIManager::PunchStar(Engine::Image* star) {
     Punch(_resultStarTweener, &star->transform(), 0.2f, 0.4f, 10, 1);
 }
 
-// The result screen waits in real time: it must play out while the clock is stopped.
+// The result screen waits in real time: it must play out while the clock is stopped. Each reached
+// star fills in turn; the stars' box punches once the third is in.
 Engine::Task GUIManager::ISuccessScreen() {
     GameplayController* gameplay = GameplayController::Instance();
     const bool first = gameplay && gameplay->IsOneStarReached();
     const bool second = gameplay && gameplay->IsTwoStarReached();
     const bool third = gameplay && gameplay->IsThreeStarReached();
     co_await Engine::WaitForSecondsRealtime{0.25f};
-    bool starsShown = false;
-    if (first) {
-        PunchStar(LevelCompletedFirstStar.Get());
-        co_await Engine::WaitForSecondsRealtime{second || third ? 0.3f : 0.25f};
-    }
-    if (first && second) {
+    if (first) PunchStar(LevelCompletedFirstStar.Get());
+    co_await Engine::WaitForSecondsRealtime{second || third ? 0.3f : 0.25f};
+    if (second) {
         PunchStar(LevelCompletedSecondStar.Get());
         co_await Engine::WaitForSecondsRealtime{third ? 0.3f : 0.25f};
     }
-    if (first && third) {
+    if (third) {
         PunchStar(LevelCompletedThirdStar.Get());
         co_await Engine::WaitForSecondsRealtime{0.25f};
-        starsShown = true;
-    }
-    if (starsShown && LevelStarContainer) {
-        Engine::Tween::PunchScale(*LevelStarContainer, glm::vec3(0.025f), 0.4f, 10, 1);
+        if (LevelStarContainer) Engine::Tween::PunchScale(*LevelStarContainer, glm::vec3(0.025f), 0.4f, 10, 1);
         co_await Engine::WaitForSecondsRealtime{0.25f};
     }
     if (LevelCompletedText) {

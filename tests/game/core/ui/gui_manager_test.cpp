@@ -21,6 +21,7 @@
 #include "game/core/services/haptic_manager.h"
 #include "game/core/station/station_manager.h"
 #include "game/core/ui/base_station_ui.h"
+#include "game/core/ui/currency_ui.h"
 #include "game/core/ui/flying_item_icon.h"
 #include "game/core/ui/gui_manager.h"
 #include "library/utils/event_manager.h"
@@ -442,6 +443,31 @@ TEST(BaseStationUI, AShownPanelHoldsThePlayerUntilItCloses) {
         EXPECT_GT(glm::distance(w.BodyPosition(), start), 1.0f);
         w.Lift();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A counter of one currency on another screen: it shows the balance and follows its own currency.
+TEST(CurrencyUI, ShowsItsBalanceAndFollowsOnlyItsCurrency) {
+    HudWorld w;
+    auto* label = Engine::GameObject::Create("StarBalance");
+    label->SetActive(false);
+    auto* text = label->AddComponent<Engine::Text>();
+    auto* counter = label->AddComponent<CurrencyUI>();
+    Testing::SetFields(*counter, {{"_currency", 2}, {"_currencyText", 3}}, {{3, label}});
+    w.SetBalance(ItemType::Star, 7.4);
+    label->SetActive(true);
+    EXPECT_EQ(text->text, "7");
+    w.level->PickItem(ItemType::Star, 5, "test");
+    EXPECT_EQ(text->text, "12");
+    w.Frames(3);
+    EXPECT_GT(label->transform().localScale().x, 1.0f);  // it punches on a change of its currency
+    w.Seconds(1);
+    w.level->PickItem(ItemType::Gold, 100, "test");
+    EXPECT_EQ(text->text, "12");
+    EXPECT_FLOAT_EQ(label->transform().localScale().x, 1.0f);
 }
 
 }  // namespace
