@@ -2,9 +2,11 @@
 
 #include "engine/core/component_registry.h"
 #include "game/core/station/area.h"
+#include "game/core/station/customer_in_store.h"
 #include "game/core/station/customer_in_vehicle.h"
 #include "game/core/station/price_graph.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/station/store.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
 #include "game/core/station/vehicle_spline_mover.h"
@@ -16,6 +18,8 @@ void RegisterGameCoreStationComponents(Engine::ComponentRegistry& registry) {
     registry.Add<PriceGraph>("PriceGraph");
     registry.Add<Area>("Area");
     registry.Add<CustomerInVehicle>("CustomerInVehicle");
+    registry.Add<CustomerInStore>("CustomerInStore");
+    registry.Add<Store>("Store");
     registry.Add<VehicleSplineMover>("VehicleSplineMover");
     registry.Add<BaseVehicle>("BaseVehicle");
     registry.Add<Vehicle>("Vehicle");

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/field_json.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/method_visitor.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -18,7 +20,9 @@
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/remote_keys.h"
 #include "game/core/station/area.h"
+#include "game/core/station/customer_in_store.h"
 #include "game/core/station/customer_in_vehicle.h"
+#include "game/core/station/store.h"
 #include "game/core/station/price_graph.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
@@ -255,7 +259,50 @@ void StationManager::SpawnVehicles() {
         return false;
     };
     if (visit(_carWashZones) || visit(_carMechanicZones) || visit(_carRestaurantZones)) return;
-    // Walking store customers are spawned here, last, once they come to the site.
+    UpdateCustomerInStore();
+}
+
+void StationManager::SetSpawnCustomerInStoreActive(bool status) {
+    _canSpawnCustomerInStore = status;
+    if (status) {
+        _currentSpawnCustomerInStoreTimer =
+            Engine::Random::Range(_customerInStoreSpawnInterval.Min, _customerInStoreSpawnInterval.Max);
+    }
+}
+
+void StationManager::UpdateCustomerInStore() {
+    if (!_canSpawnCustomerInStore) return;
+    _currentSpawnCustomerInStoreTimer -= Engine::Time::deltaTime();
+    if (_currentSpawnCustomerInStoreTimer > 0) return;
+    _currentSpawnCustomerInStoreTimer = Engine::Random::Range(_customerInStoreSpawnInterval.Min, _customerInStoreSpawnInterval.Max);
+    SpawnCustomerInStore();
+}
+
+bool StationManager::SpawnCustomerInStore() {
+    _didAnythingSpawnedThisFrame = true;
+    // Seven in ten come out of the shop with a bag; the others walk in.
+    const bool spawnedInStore = Engine::Random::value() > 0.3f;
+    Engine::Transform* start = nullptr;
+    Engine::Transform* goal = nullptr;
+    if (_store) {
+        start = spawnedInStore ? _store->GetSpawnPoint() : _store->GetExitPoint();
+        goal = spawnedInStore ? _store->GetExitPoint() : _store->GetSpawnPoint();
+    }
+    if (!start || !goal) {
+        Engine::Log::Warning("StationManager: store customers need the store's doors and exits");
+        return false;
+    }
+    auto* customer =
+        Utils::LevelSharedManager::Instance()->GetPoolableCharacter<CustomerInStore>(CharacterType::CustomerInStore);
+    if (!customer) {
+        Engine::Log::Warning("StationManager: no free store customer in the pool");
+        return false;
+    }
+    if (auto* poolable = customer->GetComponent<Utils::PoolableObject>()) poolable->Execute();
+    customer->gameObject().SetActive(true);
+    customer->Initialize(*start, spawnedInStore);
+    customer->GoOut(goal->position());
+    return true;
 }
 
 // ---- spawning -------------------------------------------------------------------------------
@@ -496,6 +543,8 @@ void StationManager::Fields(Engine::FieldVisitor& v) {
     v("_vehicleMask", _vehicleMask);
     v("_buyableNewZoneElectric", _buyableNewZoneElectric);
     v("_buyableNewZoneFinal", _buyableNewZoneFinal);
+    v("_customerInStoreSpawnInterval", _customerInStoreSpawnInterval);
+    v("_store", _store);
     v("_isRemoteConfigEnabled", _isRemoteConfigEnabled);
     v("_holdVehiclesUntilFirstHose", _holdVehiclesUntilFirstHose);
     v("_currentAreaNameEditor", _currentAreaNameEditor);

@@ -34,6 +34,7 @@ class CarRestaurantZone;
 class CarWashZone;
 class CustomerInVehicle;
 class GasZone;
+class Store;
 class PriceGraph;
 class VehicleServiceZone;
 class VehicleSplineMover;
@@ -98,6 +99,13 @@ public:
     // whether that pump's next vehicle is the VIP.
     GasZone* VIPCandidate() const;
     bool IsNextVehicleVIP(const GasZone& zone, const GasZone* candidate) const;
+    // Walking store customers: switched on with inflation (or here), one every drawn interval.
+    void SetSpawnCustomerInStoreActive(bool status);
+    bool IsSpawningCustomerInStore() const { return _canSpawnCustomerInStore; }
+    float CustomerInStoreSpawnTimer() const { return _currentSpawnCustomerInStoreTimer; }
+    // Sends one pedestrian between the shop and the forecourt's edge; false when the pool or the
+    // store had none to give.
+    bool SpawnCustomerInStore();
     // Gives the customer back to its pool; a VIP's slot is freed by its own record.
     void DestroyCustomerInVehicle(CustomerInVehicle& customer);
     void FocusToCustomerInVehicleVIP(CustomerInVehicle& customer);
@@ -218,6 +226,7 @@ private:
     // Advances the zone's timer; true when it fires this frame.
     bool AdvanceSpawnTimer(VehicleServiceZone& zone);
     CustomerInVehicle* TakeCustomer(StationType stationType, bool isVIP);
+    void UpdateCustomerInStore();
     Engine::Task IEnableSpawnVIP(float delay);
     Engine::Task IFocusToCustomerInVehicleVIP(Engine::Ref<CustomerInVehicle> customer);
 
@@ -231,6 +240,8 @@ private:
     int _vehicleMask = 0;
     Engine::Ref<BuyableZone> _buyableNewZoneElectric;
     Engine::Ref<BuyableZone> _buyableNewZoneFinal;
+    Utils::MinMaxValue _customerInStoreSpawnInterval{0.5f, 3};
+    Engine::Ref<Store> _store;
     bool _isRemoteConfigEnabled = true;
     // Until the hoses come to the site, a scene may let vehicles come before the first hose.
     bool _holdVehiclesUntilFirstHose = true;
@@ -253,6 +264,8 @@ private:
     bool _canSpawnVIPVehicles = true;
     bool _waitingToEnableVIPSpawn = false;
     bool _didAnythingSpawnedThisFrame = false;
+    bool _canSpawnCustomerInStore = false;
+    float _currentSpawnCustomerInStoreTimer = 0;
     Engine::Ref<BuyableZone> _currentBuyableNewZone;
     Engine::Ref<BaseStationUI> _shownStationUI;
     bool _ceoSequenceRunning = false;

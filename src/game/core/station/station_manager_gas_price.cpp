@@ -60,6 +60,7 @@ void StationManager::SetInflationEnabled(bool status) {
     LevelManager* level = LevelManager::Instance();
     if (level && level->IsLevelActive() && status) {
         ShowInflationUIs(true);
+        SetSpawnCustomerInStoreActive(true);  // walking store customers come with inflation
         _onInflationActivated.Invoke();
     } else {
         ShowInflationUIs(false);

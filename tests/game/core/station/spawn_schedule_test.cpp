@@ -1,5 +1,7 @@
 // The station's customer schedule on the real site: spawn timers under exact frame steps, one spawn
 // a frame, the VIP rule, the VIP slot of a visit and the pools at a scene change.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -12,6 +14,7 @@
 #include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_load_manager.h"
 #include "game/core/station/area.h"
+#include "game/core/station/customer_in_store.h"
 #include "game/core/station/station_site.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
@@ -255,6 +258,38 @@ TEST(SpawnSchedule, TheCurrentAreaIsTheLastEnteredAndGeneralOutsideEvery) {
     s.Seconds(0.1f);
     EXPECT_EQ(s.station->CurrentArea(), nullptr);
     EXPECT_EQ(s.station->CurrentAreaName(), "General");
+}
+
+TEST(SpawnSchedule, StoreCustomersComeWithInflationAndWalkBetweenTheShopAndTheForecourtEdge) {
+    StationSite s;
+    ASSERT_TRUE(s.station->InflationEnabled) << "the site starts its inflation with the level";
+    EXPECT_TRUE(s.station->IsSpawningCustomerInStore());
+    EXPECT_GE(s.station->CustomerInStoreSpawnTimer(), 0.5f);
+    EXPECT_LE(s.station->CustomerInStoreSpawnTimer(), 3.0f);
+    std::set<CustomerInStore*> seen;
+    int withBag = 0, without = 0, walked = 0;
+    for (int i = 0; i < 64 * 40; ++i) {
+        s.Frames(1, 1.0f / 64);
+        for (CustomerInStore* c : Engine::FindObjectsOfType<CustomerInStore>()) {
+            if (!c->gameObject().activeInHierarchy() || !seen.insert(c).second) continue;
+            int bags = 0;
+            for (const auto& bag : c->StoreBags()) bags += bag->gameObject().activeSelf() ? 1 : 0;
+            EXPECT_LE(bags, 1);
+            (bags ? withBag : without) += 1;
+            EXPECT_EQ(c->CurrentAction, 1);
+        }
+        for (CustomerInStore* c : seen) walked += c->gameObject().activeInHierarchy() ? 0 : 1;
+    }
+    EXPECT_GE(seen.size(), 3u) << "the pool is reused, so distinct walkers are fewer than walks";
+    EXPECT_GT(withBag, 0) << "most come out of the shop carrying a bag";
+    EXPECT_GT(walked, 0) << "walkers that arrived went back to their pool";
+    s.station->SetSpawnCustomerInStoreActive(false);
+    const size_t before = seen.size();
+    s.Seconds(15);  // the longest walk, door to the far corner, takes about ten seconds
+    int active = 0;
+    for (CustomerInStore* c : Engine::FindObjectsOfType<CustomerInStore>()) active += c->gameObject().activeInHierarchy();
+    EXPECT_EQ(active, 0) << "switched off: the last ones arrive and none follow";
+    EXPECT_EQ(seen.size(), before);
 }
 
 }  // namespace
