@@ -16,7 +16,7 @@
 #include "game/boot/component_catalog.h"
 #include "game/core/characters/player.h"
 #include "support/set_fields.h"
-#include "support/temp_dir.h"
+#include "support/game_runtime.h"
 #include <gtest/gtest.h>
 
 namespace StationTesting {
@@ -25,26 +25,17 @@ using namespace PebblewickGames::Game::Core;
 using Testing::SetFields;
 
 
-struct StationWorld {
+struct StationWorld : Testing::GameRuntime {
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr glm::vec2 kLanding{540, 600};
     static constexpr float kMaxRange = 150;  // the scene's joystick range
 
-    Testing::TempDir saves{"forecourt-station"};
-    Engine::Runtime rt{Options()};
     Player* player = nullptr;
 
-    StationWorld() {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves.path());
+    StationWorld() : GameRuntime("forecourt-station") {
         rt.scenes().LoadScene("gas_station_1");
         Frames(2);
         player = Player::Instance();
-    }
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.assetsDir = FORECOURT_TEST_ASSETS;
-        return o;
     }
 
     void Frames(int n) {

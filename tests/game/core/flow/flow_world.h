@@ -13,7 +13,7 @@
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 #include "library/utils/library_events.h"
-#include "support/temp_dir.h"
+#include "support/game_runtime.h"
 
 namespace FlowTesting {
 
@@ -46,19 +46,8 @@ public:
     std::shared_ptr<std::map<ItemType, double>> lastTally;
 };
 
-struct GameWorld {
-    Testing::TempDir saves{"forecourt-flow"};
-    Engine::Runtime rt{Options()};
-
-    GameWorld() {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves.path());
-    }
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.assetsDir = FORECOURT_TEST_ASSETS;
-        return o;
-    }
+struct GameWorld : Testing::GameRuntime {
+    GameWorld() : GameRuntime("forecourt-flow") {}
     std::string SceneName() const {
         Engine::Scene* s = const_cast<Engine::Runtime&>(rt).activeScene();
         return s ? s->name() : "";
