@@ -36,8 +36,8 @@ bool Behaviour::IsInvoking(std::string_view method) const {
     return !method.empty() && Runtime::Current().IsInvoking(*this, method);
 }
 
-void Behaviour::FixedUpdate() { Runtime::Current().MarkHookUnused(*this, kFixedUpdate); }
-void Behaviour::Update() { Runtime::Current().MarkHookUnused(*this, kUpdate); }
-void Behaviour::LateUpdate() { Runtime::Current().MarkHookUnused(*this, kLateUpdate); }
+void Behaviour::FixedUpdate() { Runtime::Current().MarkHookUnused(*this, FrameHook::FixedUpdate); }
+void Behaviour::Update() { Runtime::Current().MarkHookUnused(*this, FrameHook::Update); }
+void Behaviour::LateUpdate() { Runtime::Current().MarkHookUnused(*this, FrameHook::LateUpdate); }
 
 }  // namespace Engine

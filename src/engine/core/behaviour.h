@@ -17,6 +17,10 @@ namespace Engine {
 
 class Collider;
 struct Collision;
+
+// The per-frame hooks the runtime keeps a list of callers for, in frame order.
+enum class FrameHook : unsigned char { FixedUpdate, Update, LateUpdate };
+inline constexpr int kFrameHookCount = 3;
 struct CoroutineRecord;
 struct InvokeRecord;
 
@@ -64,14 +68,14 @@ protected:
 private:
     friend class Runtime;
     friend class GameObject;
-    enum : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    static constexpr unsigned char HookBit(FrameHook hook) { return static_cast<unsigned char>(1u << static_cast<int>(hook)); }
     bool _enabled = true;
     bool _enabledNow = false;  // OnEnable ran and OnDisable has not
     bool _awoken = false;
     bool _started = false;
     bool _startQueued = false;
-    unsigned char _unusedHooks = 0;
-    int _slot[3] = {-1, -1, -1};  // index in the runtime's FixedUpdate, Update, LateUpdate lists
+    unsigned char _unusedHooks = 0;  // HookBit of each hook found unused
+    int _slot[kFrameHookCount] = {-1, -1, -1};  // index in the runtime's list of each hook; -1: not in it
     // What this behaviour started (some may have ended since): stopping or disabling it goes through
     // these, not through everything the runtime is waiting on.
     std::vector<std::shared_ptr<CoroutineRecord>> _coroutines;

@@ -46,6 +46,7 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend bool IsFindable(const Component& c);
     GameObject* _gameObject = nullptr;
     bool _destroyPending = false;
 };

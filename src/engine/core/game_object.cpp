@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/live_instances.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -18,6 +19,16 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Runtime& rt = Runtime::Current();
     return rt.CreateObject(std::move(name), rt.activeScene(), parent);
+}
+
+bool IsFindable(const Component& c) {
+    if (!c.IsAlive() || c._destroyPending || !c._gameObject || !c._gameObject->IsAlive()) return false;
+    for (const Transform* t = &c._gameObject->transform(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (!o.activeSelf() || o.IsDestroyPending()) return false;
+    }
+    const Scene* scene = c._gameObject->scene();
+    return scene && scene->_loaded && !scene->_hidden;
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -16,6 +16,14 @@ namespace Engine {
 namespace {
 Runtime* g_current = nullptr;
 
+// Work that makes more of its own kind is done in rounds, so that a loop (a Start that spawns an
+// object whose Start spawns again, an OnDestroy that destroys what it just made) cannot hang a frame:
+// what is left after the last round waits for the next frame, or, for a closing scene, goes without
+// its hooks.
+constexpr int kStartRounds = 16;        // Start calls queued by Start calls, within one frame
+constexpr int kDestroyRounds = 16;      // destructions queued by destruction hooks, at the frame end
+constexpr int kSceneCloseRounds = 16;   // objects made while their scene is closing, destroyed with hooks
+
 std::filesystem::path DefaultAssetsDir() {
     if (const char* env = std::getenv("FORECOURT_ASSETS"); env && *env) return env;
     return FORECOURT_ASSET_DIR;
@@ -84,11 +92,11 @@ void Runtime::Step(float unscaledDelta) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    RunHookList(_updateList, [](Behaviour* b) { b->Update(); });
+    RunHookList(HookList(FrameHook::Update), [](Behaviour* b) { b->Update(); });
     RunCoroutines(WaitKind::NextFrame);
     RunInvokes();
     for (System* s : SortedSystems()) s->OnUpdate();
-    RunHookList(_lateUpdateList, [](Behaviour* b) { b->LateUpdate(); });
+    RunHookList(HookList(FrameHook::LateUpdate), [](Behaviour* b) { b->LateUpdate(); });
     for (System* s : SortedSystems()) s->OnLateUpdate();
     RunCoroutines(WaitKind::EndOfFrame);
 
@@ -113,7 +121,7 @@ void Runtime::RunFixedSteps() {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunPendingStarts();
-        RunHookList(_fixedUpdateList, [](Behaviour* b) { b->FixedUpdate(); });
+        RunHookList(HookList(FrameHook::FixedUpdate), [](Behaviour* b) { b->FixedUpdate(); });
         for (System* s : SortedSystems()) s->OnFixedStep(t.fixedDeltaTime);
         RunCoroutines(WaitKind::FixedUpdate);
         t.inFixedStep = false;
@@ -122,7 +130,7 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::RunPendingStarts() {
     // Start may create objects whose Start is due too; bounded so a spawning loop cannot hang the frame.
-    for (int round = 0; round < 16 && !_pendingStart.empty(); ++round) {
+    for (int round = 0; round < kStartRounds && !_pendingStart.empty(); ++round) {
         auto pending = std::move(_pendingStart);
         _pendingStart.clear();
         for (auto& ref : pending) {
@@ -147,41 +155,36 @@ void Runtime::RunHookList(std::vector<Behaviour*>& list, F&& call) {
     if (_hookListsDirty) CompactHookLists();
 }
 
-void Runtime::MarkHookUnused(Behaviour& b, unsigned char hook) {
-    b._unusedHooks |= hook;
-    const int k = hook == Behaviour::kFixedUpdate ? 0 : hook == Behaviour::kUpdate ? 1 : 2;
-    std::vector<Behaviour*>* lists[3] = {&_fixedUpdateList, &_updateList, &_lateUpdateList};
-    if (b._slot[k] >= 0) {
-        (*lists[k])[static_cast<size_t>(b._slot[k])] = nullptr;
-        b._slot[k] = -1;
+void Runtime::MarkHookUnused(Behaviour& b, FrameHook hook) {
+    b._unusedHooks |= Behaviour::HookBit(hook);
+    int& slot = b._slot[static_cast<int>(hook)];
+    if (slot >= 0) {
+        HookList(hook)[static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
         _hookListsDirty = true;
     }
 }
 
 void Runtime::AddToHookLists(Behaviour& b) {
-    std::vector<Behaviour*>* lists[3] = {&_fixedUpdateList, &_updateList, &_lateUpdateList};
-    const unsigned char bits[3] = {Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
-    for (int k = 0; k < 3; ++k) {
-        if ((b._unusedHooks & bits[k]) || b._slot[k] >= 0) continue;
-        b._slot[k] = static_cast<int>(lists[k]->size());
-        lists[k]->push_back(&b);
+    for (int k = 0; k < kFrameHookCount; ++k) {
+        if ((b._unusedHooks & Behaviour::HookBit(static_cast<FrameHook>(k))) || b._slot[k] >= 0) continue;
+        b._slot[k] = static_cast<int>(_hookLists[k].size());
+        _hookLists[k].push_back(&b);
     }
 }
 
 void Runtime::RemoveFromHookLists(Behaviour& b) {
-    std::vector<Behaviour*>* lists[3] = {&_fixedUpdateList, &_updateList, &_lateUpdateList};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kFrameHookCount; ++k) {
         if (b._slot[k] < 0) continue;
-        (*lists[k])[static_cast<size_t>(b._slot[k])] = nullptr;
+        _hookLists[k][static_cast<size_t>(b._slot[k])] = nullptr;
         b._slot[k] = -1;
         _hookListsDirty = true;
     }
 }
 
 void Runtime::CompactHookLists() {
-    std::vector<Behaviour*>* lists[3] = {&_fixedUpdateList, &_updateList, &_lateUpdateList};
-    for (int k = 0; k < 3; ++k) {
-        auto& list = *lists[k];
+    for (int k = 0; k < kFrameHookCount; ++k) {
+        auto& list = _hookLists[k];
         size_t j = 0;
         for (Behaviour* b : list) {
             if (!b) continue;
@@ -439,7 +442,7 @@ void Runtime::DestroyImmediate(Component* c) {
 }
 
 void Runtime::FlushDestroyed() {
-    for (int round = 0; round < 16 && (!_destroyQueue.empty() || !_componentDestroyQueue.empty()); ++round) {
+    for (int round = 0; round < kDestroyRounds && (!_destroyQueue.empty() || !_componentDestroyQueue.empty()); ++round) {
         auto components = std::move(_componentDestroyQueue);
         _componentDestroyQueue.clear();
         for (auto& c : components) {
@@ -507,7 +510,7 @@ void Runtime::DestroyRoots(Scene& scene) {
         }
         for (auto& root : roots) {
             if (!root) continue;
-            if (round < 16) {
+            if (round < kSceneCloseRounds) {
                 DestroyNow(*root);
             } else {  // a spawning loop: let the rest go without their hooks
                 OnRootRemoved(*root);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -117,7 +118,7 @@ public:
     void SleepHierarchy(GameObject& root);      // OnDisable for what was enabled
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
-    void MarkHookUnused(Behaviour& b, unsigned char hook);
+    void MarkHookUnused(Behaviour& b, FrameHook hook);
     Coroutine StartCoroutine(Behaviour& owner, Task task);
     void StopCoroutine(const Coroutine& c);
     void StopCoroutines(Behaviour& owner);
@@ -172,7 +173,8 @@ private:
 
     // Hook lists hold each live, started behaviour whose hook is in use; removals leave nullptr
     // until the list is compacted between phases.
-    std::vector<Behaviour*> _fixedUpdateList, _updateList, _lateUpdateList;
+    std::vector<Behaviour*> _hookLists[kFrameHookCount];  // by FrameHook
+    std::vector<Behaviour*>& HookList(FrameHook hook) { return _hookLists[static_cast<int>(hook)]; }
     bool _hookListsDirty = false;
     std::vector<Ref<Behaviour>> _pendingStart;
 

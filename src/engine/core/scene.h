@@ -8,6 +8,7 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
 
 class Scene {
@@ -27,6 +28,7 @@ private:
     friend class GameObject;
     friend class SceneLoader;
     friend class SceneManager;
+    friend bool IsFindable(const Component& c);
     std::string _name;
     int _buildIndex;
     bool _loaded = false;

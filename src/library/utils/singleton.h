@@ -6,13 +6,16 @@
 //   class UpgradeManager : public Utils::ShySingleton<UpgradeManager> { ... };          // never made on demand
 //
 // The instance is held as a weak handle: once its object is destroyed (with its scene, say) the next
-// Instance() looks it up afresh. Derived managers override Awake and call the base first; a
+// Instance() looks it up afresh, among the live instances every manager registers when it is made
+// (never a walk of the scenes: Instance() is called on per-frame paths). Existing() looks up the same
+// way and never creates. Derived managers override Awake and call the base first; a
 // persistent one then goes on with its own set-up only when _enabled is true.
 #include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 
@@ -25,7 +28,7 @@ std::string ShortTypeName(const char* mangled);
 template <class T>
 T* FindInLoadedScenes() {
     if (!Engine::Runtime::HasCurrent()) return nullptr;
-    return Engine::FindObjectOfType<T>();
+    return Engine::LiveInstances<T>::FirstFindable();
 }
 
 template <class T>
@@ -44,8 +47,15 @@ public:
         return _instance.Get();
     }
 
+    // The live instance, when there is one; never creates.
+    static T* Existing() {
+        if (!_instance) _instance = detail::FindInLoadedScenes<T>();
+        return _instance.Get();
+    }
+    ~Singleton() override { Engine::LiveInstances<T>::Remove(this); }
+
 protected:
-    Singleton() = default;
+    Singleton() { Engine::LiveInstances<T>::Add(this); }
     // The most recently created instance wins; an earlier one is left alone.
     void Awake() override {
         if (!Engine::Application::isPlaying()) return;
@@ -67,8 +77,15 @@ public:
     // Never searches or creates.
     static bool InstanceExists() { return static_cast<bool>(_instance); }
 
+    // The live instance, when there is one; never creates.
+    static T* Existing() {
+        if (!_instance) _instance = detail::FindInLoadedScenes<T>();
+        return _instance.Get();
+    }
+    ~PersistentSingleton() override { Engine::LiveInstances<T>::Remove(this); }
+
 protected:
-    PersistentSingleton() = default;
+    PersistentSingleton() { Engine::LiveInstances<T>::Add(this); }
     // The first instance survives scene loads; a copy in a later scene removes its own object.
     void Awake() override {
         if (!Engine::Application::isPlaying()) return;
@@ -100,8 +117,15 @@ public:
         return _instance.Get();
     }
 
+    // The live instance, when there is one; never creates.
+    static T* Existing() {
+        if (!_instance) _instance = detail::FindInLoadedScenes<T>();
+        return _instance.Get();
+    }
+    ~ShySingleton() override { Engine::LiveInstances<T>::Remove(this); }
+
 protected:
-    ShySingleton() = default;
+    ShySingleton() { Engine::LiveInstances<T>::Add(this); }
     void Awake() override {
         if (!Engine::Application::isPlaying()) return;
         _instance = static_cast<T*>(this);

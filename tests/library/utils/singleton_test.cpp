@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/live_instances.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -136,6 +137,31 @@ TEST_F(Scenes, APersistentInstanceFoundBeforeItsAwakeStillSetsItselfUp) {
     EXPECT_EQ(keeper->data, 42);
     EXPECT_EQ(keeper->gameObject().scene(), rt->dontDestroyScene());
     EXPECT_EQ(Engine::FindObjectsOfType<Keeper>().size(), 1u);
+}
+
+// The look-up goes through the live instances, and accepts what a scene search would: not an
+// inactive one, not one being destroyed (itself or an object above it);
+// Existing() never makes one.
+TEST_F(Scenes, TheLookUpSkipsWhatASceneSearchSkips) {
+    using Registry = Engine::LiveInstances<LevelBoss>;
+    auto* hidden = Engine::GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    auto* inactiveBoss = hidden->AddComponent<LevelBoss>();
+    auto* going = Engine::GameObject::Create("Going");
+    going->AddComponent<LevelBoss>();
+    auto* parent = Engine::GameObject::Create("Parent");
+    Engine::GameObject::Create("Child", &parent->transform())->AddComponent<LevelBoss>();
+    Engine::Destroy(going);
+    Engine::Destroy(parent);
+    EXPECT_EQ(Registry::FirstFindable(), nullptr);
+    EXPECT_EQ(Engine::FindObjectOfType<LevelBoss>(), nullptr) << "the scene search agrees";
+    hidden->SetActive(true);
+    EXPECT_EQ(Registry::FirstFindable(), inactiveBoss);
+    rt->Step(1.0f / 60);
+    EXPECT_EQ(Registry::Count(), 1u) << "the destroyed ones left the registry";
+
+    EXPECT_EQ(Shy::Existing(), nullptr);
+    EXPECT_EQ(Engine::FindObjectOfType<Shy>(), nullptr) << "Existing() made nothing";
 }
 
 TEST_F(Scenes, InstanceExistsNeverCreates) {

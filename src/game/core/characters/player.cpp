@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/field_visitor.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/method_visitor.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -39,16 +40,19 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 
 Player::Player()
     : _touchMachine(std::make_unique<Utils::StateMachine<TouchStatus>>(nullptr, true)),
-      _groundMachine(std::make_unique<Utils::StateMachine<GroundStatus>>(nullptr, true)) {}
+      _groundMachine(std::make_unique<Utils::StateMachine<GroundStatus>>(nullptr, true)) {
+    Engine::LiveInstances<Player>::Add(this);
+}
 
-Player::~Player() = default;
+Player::~Player() { Engine::LiveInstances<Player>::Remove(this); }
 
+// Zone activators ask every frame: the registries of live instances answer, no scene is searched.
 Player* Player::Instance() {
-    if (auto* gameplay = Engine::FindObjectOfType<GameplayController>()) {
+    if (auto* gameplay = GameplayController::Existing()) {
         if (gameplay->Player)
             if (auto* p = gameplay->Player->GetComponent<Player>()) return p;
     }
-    return Engine::FindObjectOfType<Player>();
+    return Engine::LiveInstances<Player>::FirstFindable();
 }
 
 Player* Player::GetFromCollider(Engine::Collider& collider) {

@@ -36,8 +36,7 @@ Engine::PreferenceStore& Preferences() { return Engine::Storage::Current().prefe
 // The haptics manager usually sits after this one in the splash scene and has not woken yet when a
 // new game is built; its scene switch is what the new game takes. None at all: the switch is on.
 bool HapticsSwitch() {
-    if (HapticManager::InstanceExists()) return HapticManager::Instance()->IsEnabled;
-    if (const HapticManager* haptics = Engine::FindObjectOfType<HapticManager>()) return haptics->IsEnabled;
+    if (const HapticManager* haptics = HapticManager::Existing()) return haptics->IsEnabled;
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace PebblewickGames::Game::Core {
 
 Engine::Camera* CameraController::Main() {
     // Only an existing controller: asking Instance() here would create an empty one.
-    auto* controller = Engine::FindObjectOfType<CameraController>();
+    auto* controller = CameraController::Existing();
     if (controller && controller->MainCamera) return controller->MainCamera.Get();
     if (Engine::GameObject* tagged = Engine::GameObject::FindWithTag("MainCamera"))
         return tagged->GetComponent<Engine::Camera>();
