@@ -31,6 +31,7 @@
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/car_service_zones.h"
 #include "game/core/zones/gas_zone.h"
+#include "library/control/touch_ui_controller.h"
 #include "library/utils/derived_poolables.h"
 #include "library/utils/level_shared_manager.h"
 
@@ -99,6 +100,7 @@ void StationManager::OnEnable() {
     Utils::EventRegister::EventStartListening<UnlockedZoneEvent>(this);
     Utils::EventRegister::EventStartListening<StationUIEvent>(this);
     Utils::EventRegister::EventStartListening<PickableItemEvent>(this);
+    Utils::EventRegister::EventStartListening<SdkPauseEvent>(this);
 }
 
 void StationManager::OnDisable() {
@@ -106,6 +108,7 @@ void StationManager::OnDisable() {
     Utils::EventRegister::EventStopListening<UnlockedZoneEvent>(this);
     Utils::EventRegister::EventStopListening<StationUIEvent>(this);
     Utils::EventRegister::EventStopListening<PickableItemEvent>(this);
+    Utils::EventRegister::EventStopListening<SdkPauseEvent>(this);
 }
 
 // ---- registers ------------------------------------------------------------------------------
@@ -516,6 +519,11 @@ void StationManager::OnPWEvent(UnlockedZoneEvent e) {
             break;
         }
     }
+}
+
+void StationManager::OnPWEvent(SdkPauseEvent e) {
+    if (!e.IsPaused) return;
+    if (auto* touch = Engine::FindObjectOfType<Library::Control::TouchUIController>()) touch->ResetTouch();
 }
 
 void StationManager::OnPWEvent(StationUIEvent e) {

@@ -50,6 +50,7 @@ class StationManager : public Utils::Singleton<StationManager>,
                        public Utils::EventListener<UnlockedZoneEvent>,
                        public Utils::EventListener<StationUIEvent>,
                        public Utils::EventListener<PickableItemEvent>,
+                       public Utils::EventListener<SdkPauseEvent>,
                        public IOnBoarding,
                        public IPlayerStopper,
                        public IStarGoalSource {
@@ -199,6 +200,8 @@ public:
     void OnPWEvent(UnlockedZoneEvent e) override;
     void OnPWEvent(StationUIEvent e) override;
     void OnPWEvent(PickableItemEvent e) override;
+    // A full-screen ad pausing the game lets go of every touch, so no finger is stuck held after it.
+    void OnPWEvent(SdkPauseEvent e) override;
 
     void Fields(Engine::FieldVisitor& v) override;
     void Methods(Engine::MethodVisitor& m) override;

@@ -13,7 +13,10 @@
 #include "game/core/characters/player.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_load_manager.h"
+#include "engine/input/input_system.h"
 #include "game/core/station/area.h"
+#include "library/control/touch_ui_controller.h"
+#include "library/utils/event_manager.h"
 #include "game/core/station/customer_in_store.h"
 #include "game/core/station/station_site.h"
 #include "game/core/station/vehicle.h"
@@ -290,6 +293,19 @@ TEST(SpawnSchedule, StoreCustomersComeWithInflationAndWalkBetweenTheShopAndTheFo
     for (CustomerInStore* c : Engine::FindObjectsOfType<CustomerInStore>()) active += c->gameObject().activeInHierarchy();
     EXPECT_EQ(active, 0) << "switched off: the last ones arrive and none follow";
     EXPECT_EQ(seen.size(), before);
+}
+
+TEST(SpawnSchedule, APausingAdLetsGoOfTheFinger) {
+    StationSite s(false);
+    auto* touch = Engine::FindObjectOfType<PebblewickGames::Library::Control::TouchUIController>();
+    ASSERT_NE(touch, nullptr);
+    Engine::InputSystem::Current().PointerDown(Engine::PointerSource::Script, 1, {540, 600});
+    s.Frames(2, 1.0f / 64);
+    ASSERT_TRUE(touch->IsTouching());
+    PebblewickGames::Library::Utils::EventManager::TriggerEvent(SdkPauseEvent{.IsPaused = false});
+    EXPECT_TRUE(touch->IsTouching()) << "resuming changes nothing";
+    PebblewickGames::Library::Utils::EventManager::TriggerEvent(SdkPauseEvent{.IsPaused = true});
+    EXPECT_FALSE(touch->IsTouching());
 }
 
 }  // namespace
