@@ -30,7 +30,8 @@ void BaseStationUI::OnDestroy() {
 void BaseStationUI::ShowUI(bool status) {
     _isShowing = status;
     if (_container) _container->gameObject().SetActive(status);
-    Utils::EventManager::TriggerEvent(StationUIEvent{status ? StationUIEventType::Shown : StationUIEventType::Closed, this});
+    Utils::EventManager::TriggerEvent(
+        StationUIEvent{status ? StationUIEventType::Shown : StationUIEventType::Closed, this});
     if (status) OnShown();
     else OnClosed();
 }

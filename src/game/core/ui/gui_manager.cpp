@@ -49,7 +49,7 @@ void GUIManager::Awake() {
     SetActive(TouchToStart, !GameplayController::IsLoadedBefore());
     // A later level of the run came in through a zone change: its fade clears from covered.
     if (GameplayController::IsLoadedBefore()) ShowZoneChangeUI(false);
-    _warningContainerScaleX = _gasPriceDiffTextScaleX = _gasPriceDiffContainerScaleX = 1;
+    _gasPriceDiffTextScaleX = _gasPriceDiffContainerScaleX = 1;
     if (GasPriceDiffWarning) {
         _gasPriceDiffWarningTweener = Engine::Tween::Scale(GasPriceDiffWarning->transform(), 1.2f, 0.35f)
                                           .SetEase(Engine::Ease::OutQuad)
@@ -202,7 +202,7 @@ void GUIManager::SetLevelProgress(float fillAmount) {
 void GUIManager::UpdateLevelProgress() { SetLevelProgress(_levelProgress); }
 
 void GUIManager::UpdateLevelText() {
-    const int index = LevelManager::LevelIndex > 0 ? LevelManager::LevelIndex
+    const int index = LevelManager::LevelIndex > 0  ? LevelManager::LevelIndex
                       : ProgressManager::Instance() ? ProgressManager::Instance()->GetCurrentLevelIndex()
                                                     : 1;
     if (LevelText) LevelText->text = "DAY " + std::to_string(index);
@@ -253,7 +253,8 @@ void GUIManager::SpawnItemUI(glm::vec3 position, const IconFlight& flight) {
     Engine::Camera* camera = Engine::Camera::main();
     if (!icon || !MoneyUIContainer || !target || !camera) {
         // Nothing to fly: the amount still reaches the balance, at once and with the same source.
-        if (LevelManager* level = LevelManager::Instance()) level->PickItem(flight.Type, flight.Quantity, flight.Source);
+        if (LevelManager* level = LevelManager::Instance())
+            level->PickItem(flight.Type, flight.Quantity, flight.Source);
         return;
     }
     Engine::Transform& t = icon->transform();
@@ -271,8 +272,10 @@ void GUIManager::SpawnItemUI(glm::vec3 position, const IconFlight& flight) {
     const Library::Utils::AnimationCurve move = MoneyUIAnimationCurve, scale = MoneyUIScaleCurve;
     Engine::Sequence sequence = Engine::Tween::Sequence();
     sequence.AppendInterval(MoneyUIMoveDelay + Engine::Random::Range(flight.ExtraDelayMin, flight.ExtraDelayMax));
-    sequence.Append(Engine::Tween::Move(t, target->position(), MoneyUIMoveDuration)
-                        .SetEase(Engine::EaseCurve([move](float x) { return move.Evaluate(x); })));
+    sequence.Append(
+        Engine::Tween::Move(t, target->position(), MoneyUIMoveDuration).SetEase(Engine::EaseCurve([move](float x) {
+            return move.Evaluate(x);
+        })));
     sequence.Join(Engine::Tween::Scale(t, MoneyUIScaleTarget * icon->InitialLocalScale, MoneyUIMoveDuration)
                       .SetEase(Engine::EaseCurve([scale](float x) { return scale.Evaluate(x); })));
     Engine::Ref<GUIManager> self(this);
@@ -358,9 +361,7 @@ void GUIManager::ActivateWarningPostProcess(bool status) {
     SetActive(WarningEffect, status);
 }
 
-bool GUIManager::IsGasPriceDiffWarningShown() const {
-    return GasPriceDiffWarning && GasPriceDiffWarning->activeSelf();
-}
+bool GUIManager::IsGasPriceDiffWarningShown() const { return GasPriceDiffWarning && GasPriceDiffWarning->activeSelf(); }
 
 bool GUIManager::IsWarningEffectActive() const { return _warningEffectActive; }
 
@@ -407,6 +408,14 @@ void GUIManager::ShowLevelCompletedScreen(const std::map<ItemType, double>* coll
     if (LevelCompletedText) LevelCompletedText->text = success ? "COMPLETED!" : "FAILED!";
     SetActive(LevelSuccessContainer, success);
     SetActive(LevelFailContainer, !success);
+    // Every star starts empty; the success sequence fills the reached ones.
+    for (Engine::Image* star :
+         {LevelCompletedFirstStar.Get(), LevelCompletedSecondStar.Get(), LevelCompletedThirdStar.Get()}) {
+        if (star && EmptyStar) {
+            star->sprite = EmptyStar->sprite;
+            star->color = EmptyStar->color;
+        }
+    }
     StartCoroutine(success ? ISuccessScreen() : IFailScreen());
 }
 

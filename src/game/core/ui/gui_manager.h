@@ -184,11 +184,11 @@ private:
     bool _waitingGasPriceDiffTweenerToComplete = false;
     bool _gasPriceBelowBase = false;
     bool _warningEffectActive = false;
-    float _warningContainerScaleX = 1, _gasPriceDiffTextScaleX = 1, _gasPriceDiffContainerScaleX = 1;
+    float _gasPriceDiffTextScaleX = 1, _gasPriceDiffContainerScaleX = 1;  // the boxes' rest scales
 
-    Engine::Tween _progressTextTweener, _goldTextTweener, _goldImageTweener, _starContainerTweener,
-        _starTextTweener, _starImageTweener, _gasPriceDiffContainerTweener, _gasPriceDiffWarningTweener,
-        _gasPriceDiffTextTweener, _zoneChangeTweener, _resultTextTweener, _resultStarTweener;
+    Engine::Tween _progressTextTweener, _goldTextTweener, _goldImageTweener, _starContainerTweener, _starTextTweener,
+        _starImageTweener, _gasPriceDiffContainerTweener, _gasPriceDiffWarningTweener, _gasPriceDiffTextTweener,
+        _zoneChangeTweener, _resultTextTweener, _resultStarTweener;
 };
 
 }  // namespace PebblewickGames::Game::Core

@@ -17,13 +17,13 @@
 #include "game/core/flow/change_zone.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
-#include "game/core/zones/buyable_zone.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/station/station_manager.h"
 #include "game/core/ui/base_station_ui.h"
 #include "game/core/ui/currency_ui.h"
 #include "game/core/ui/flying_item_icon.h"
 #include "game/core/ui/gui_manager.h"
+#include "game/core/zones/buyable_zone.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 #include "library/utils/level_shared_manager.h"
@@ -374,12 +374,13 @@ TEST(GUIManager, AZoneChangeFadesOutTheSiteAndTheNextSiteFadesIn) {
     HudWorld w;
     auto* hudObject = &w.hud->gameObject();
     auto* changer = Engine::GameObject::Create("ChangeZone")->AddComponent<ChangeZone>();
-    Testing::SetFields(*changer,
-                       {{"_levelProgressId", 2},
-                        {"_delay", 1},
-                        {"_onZoneChangeStarted",
-                         {{{"target", 5}, {"component", "GUIManager"}, {"method", "ShowZoneChangeUI"}, {"argument", true}}}}},
-                       {{5, hudObject}});
+    Testing::SetFields(
+        *changer,
+        {{"_levelProgressId", 2},
+         {"_delay", 1},
+         {"_onZoneChangeStarted",
+          {{{"target", 5}, {"component", "GUIManager"}, {"method", "ShowZoneChangeUI"}, {"argument", true}}}}},
+        {{5, hudObject}});
     changer->LoadZone();
     auto* fade = w.Find<Engine::CanvasGroup>("ZoneChangeContainer");
     ASSERT_NE(fade, nullptr);

@@ -11,9 +11,9 @@ TEST(HudTexts, TheMoneyCounterHasRoomForEightDigits) {
         double balance;
         const char* text;
     };
-    for (Case c : {Case{0, "0"}, Case{50, "50"}, Case{1234.4, "1234"}, Case{1234.5, "1235"}, Case{99999999, "99999999"},
-                   Case{99999999.4, "99999999+"}, Case{100000000, "99999999+"}, Case{1e15, "99999999+"},
-                   Case{-0.2, "0"}}) {
+    for (Case c :
+         {Case{0, "0"}, Case{50, "50"}, Case{1234.4, "1234"}, Case{1234.5, "1235"}, Case{99999999, "99999999"},
+          Case{99999999.4, "99999999+"}, Case{100000000, "99999999+"}, Case{1e15, "99999999+"}, Case{-0.2, "0"}}) {
         EXPECT_EQ(MoneyCounterText(c.balance), c.text) << c.balance;
     }
 }
