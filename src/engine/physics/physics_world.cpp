@@ -465,8 +465,8 @@ void PhysicsWorld::Impl::WriteBackBodies() {
 }
 
 void PhysicsWorld::Impl::AddEvent(ContactEvent::Kind kind, const PairState& s, btPersistentManifold* m) {
-    ContactEvent e{kind,         s.trigger, s.a->collider, s.b->collider, s.a->serial, s.b->serial, s.ida, s.idb,
-                   s.a->body,    s.b->body, glm::vec3(0.0f), contactStore.size(), 0};
+    ContactEvent e{kind, s.trigger, s.a->collider, s.b->collider, s.a->serial, s.b->serial, s.ida, s.idb,
+                   s.a->body, s.b->body, glm::vec3(0.0f), contactStore.size(), 0};
     if (!s.trigger) {
         e.relativeVelocity = VelocityOf(*s.a) - VelocityOf(*s.b);
         if (m) {
