@@ -4,6 +4,9 @@
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/car_service_zones.h"
 #include "game/core/zones/equip_item_zone.h"
+#include "game/core/zones/gas_tank.h"
+#include "game/core/zones/gas_tank_hose.h"
+#include "game/core/zones/gas_tank_hose_distributer.h"
 #include "game/core/zones/gas_zone.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "game/core/zones/zone_activator.h"
@@ -19,6 +22,10 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<GasTankZoneActivator>("GasTankZoneActivator");
     registry.Add<ZoneUI>("ZoneUI");
     registry.Add<GasZone>("GasZone");
+    registry.Add<GasTank>("GasTank");
+    registry.Add<GasTankHose>("GasTankHose");
+    registry.Add<GasTankHoseController>("GasTankHoseController");
+    registry.Add<GasTankHoseDistributer>("GasTankHoseDistributer");
     registry.Add<CarWashZone>("CarWashZone");
     registry.Add<CarMechanicZone>("CarMechanicZone");
     registry.Add<CarRestaurantZone>("CarRestaurantZone");
