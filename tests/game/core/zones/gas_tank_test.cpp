@@ -9,6 +9,7 @@
 #include "game/core/characters/station_world.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/zones/gas_tank.h"
+#include "support/game_runtime.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(GasTank, TheSiteStationTankShowsItsLevelOnTheLiquidAndSavesIt) {
 
 // Two runs of the site on one save folder.
 struct SiteRun {
-    Engine::Runtime rt{StationWorld::Options()};
+    Engine::Runtime rt{Testing::GameAssetsOptions()};
     explicit SiteRun(const std::string& folder) {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
         rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(folder);
