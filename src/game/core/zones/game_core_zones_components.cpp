@@ -7,6 +7,8 @@
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank_hose_distributer.h"
+#include "game/core/zones/gas_tank_truck.h"
+#include "game/core/zones/gas_tank_zone.h"
 #include "game/core/zones/gas_zone.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "game/core/zones/zone_activator.h"
@@ -26,6 +28,8 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<GasTankHose>("GasTankHose");
     registry.Add<GasTankHoseController>("GasTankHoseController");
     registry.Add<GasTankHoseDistributer>("GasTankHoseDistributer");
+    registry.Add<GasTankZone>("GasTankZone");
+    registry.Add<GasTankTruck>("GasTankTruck");
     registry.Add<CarWashZone>("CarWashZone");
     registry.Add<CarMechanicZone>("CarMechanicZone");
     registry.Add<CarRestaurantZone>("CarRestaurantZone");

@@ -16,7 +16,7 @@ namespace {
 using namespace StationTesting;
 
 // Standing places of the site: in the rack's zone, by pump 1's tank, and away from both.
-constexpr glm::vec3 kRack{9.7f, 0, 0.8f};
+constexpr glm::vec3 kRack{7.7f, 0, 0.8f};
 constexpr glm::vec3 kPump1Tank{0.3f, 0, 9.3f};
 constexpr glm::vec3 kAway{4, 0, -2};
 
@@ -28,6 +28,7 @@ struct HoseWorld : StationWorld {
         EXPECT_NE(rack, nullptr);
         EXPECT_NE(station, nullptr);
         EXPECT_NE(pump1, nullptr);
+        Seconds(1.3f);  // the rack gives hoses a moment after its zone is unlocked
     }
     GasTankHoseController& Hose(int i) const { return *rack->HoseControllers()[i]; }
     CharacterAction Action() const { return player->Action().CurrentState(); }

@@ -1,0 +1,195 @@
+#include "game/core/zones/gas_tank_truck.h"
+
+#include "engine/core/field_visitor.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/method_visitor.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "game/core/characters/character.h"
+#include "game/core/characters/player.h"
+#include "game/core/flow/level_manager.h"
+#include "game/core/progress/progress_manager.h"
+#include "game/core/services/haptic_manager.h"
+#include "game/core/zones/gas_tank.h"
+#include "game/core/zones/gas_tank_hose.h"
+#include "game/core/zones/gas_tank_zone.h"
+#include "game/core/zones/gas_truck_fill.h"
+
+namespace PebblewickGames::Game::Core {
+
+GasTankTruck* GasTankTruck::GetFromCollider(Engine::Collider& collider) {
+    for (Engine::Transform* t = &collider.transform(); t; t = t->parent())
+        if (auto* truck = t->gameObject().GetComponent<GasTankTruck>()) return truck;
+    return nullptr;
+}
+
+void GasTankTruck::Awake() {}
+
+void GasTankTruck::OnEnable() {
+    if (_hoseController && _hoseController->Hose() && _hoseController->Hose()->GasHoseContainer())
+        _hoseController->Hose()->GasHoseContainer()->gameObject().SetActive(false);
+}
+
+void GasTankTruck::SetIsFree(bool isFree) {
+    _isFree = isFree;
+    if (_freeUI) _freeUI->gameObject().SetActive(isFree);
+}
+
+void GasTankTruck::SetVehicleDestination(GasTankZone& zone) {
+    _currentGasTankZone = &zone;
+    if (_vehicleMover && zone.Spline()) {
+        _vehicleMover->SetVehicleDestination(*zone.Spline());
+        _vehicleMover->StartMoving(true, 0);
+    }
+}
+
+void GasTankTruck::OnFuelTriggerEntered() {
+    if (_actionType != ActionType::None) return;
+    if (_vehicleMover) _vehicleMover->AddStopper(*this);
+    StartCoroutine(IOfferHose());
+}
+
+Engine::Task GasTankTruck::IOfferHose() {
+    co_await Engine::WaitForSeconds{OfferDelay};
+    _actionType = ActionType::CanFillGas;
+    if (_hoseController && _hoseController->Hose() && _hoseController->Hose()->GasHoseContainer())
+        _hoseController->Hose()->GasHoseContainer()->gameObject().SetActive(true);
+    co_await Engine::WaitForSeconds{OfferTime};
+    // Nobody took the hose.
+    if (_actionType == ActionType::CanFillGas) StopPumpingAndLeave(false);
+}
+
+void GasTankTruck::OnGasHoseZoneInTruckStayed(Engine::Collider& collider) {
+    if (_actionType != ActionType::CanFillGas || !_hoseController) return;
+    Player* player = Player::GetFromCollider(collider);
+    if (!player || !player->GasHoseAttachPoint()) return;
+    if (!player->ChangeActionTo(CharacterAction::HoldingHose, this)) return;
+    _actionType = ActionType::HoldingHose;
+    _holder = player;
+    _isExitedFillZoneInTruckHoldingHose = false;
+    if (HapticManager* h = Haptics()) h->HapticOnHoseAttachStarted();
+    _hoseController->HoldHoseTo(*player->GasHoseAttachPoint());
+    player->OnCharacterWorkStarted(EventWorkType::GasHoseFromTruck);
+}
+
+void GasTankTruck::OnGasHoseZoneInTruckExited(Engine::Collider& collider) {
+    if (_actionType != ActionType::HoldingHose || !Player::GetFromCollider(collider)) return;
+    _isExitedFillZoneInTruckHoldingHose = true;
+    _exitedFillZoneInTruckHoldingHoseTime = Engine::Time::time();
+}
+
+void GasTankTruck::OnGasHoseZoneInTankStayed(Engine::Collider& collider) {
+    if (_actionType != ActionType::HoldingHose || !_hoseController) return;
+    Player* player = Player::GetFromCollider(collider);
+    GasTankZone* zone = _currentGasTankZone.Get();
+    if (!player || player != _holder.Get() || !zone || !zone->Tank() || !zone->Tank()->GasHoseAttachPoint()) return;
+    if (!player->ChangeActionTo(CharacterAction::None, this)) return;
+    _startedPumping = false;
+    _isExitedFillZoneInTruckHoldingHose = false;
+    _actionType = ActionType::Pumping;
+    _delayToStartFillGasTimer = 0;
+    if (HapticManager* h = Haptics()) h->HapticOnHoseAttachEnded();
+    _hoseController->AttachHoseTo(*zone->Tank()->GasHoseAttachPoint(), zone->Station());
+    player->OnCharacterWorkCompleted(EventWorkType::GasHoseFromTruck);
+}
+
+void GasTankTruck::Update() {
+    if (_actionType == ActionType::HoldingHose && _hoseController && _hoseController->Hose()) {
+        const float d = _hoseController->Hose()->HorizontalEndDistance();
+        const bool broughtBack = d <= BroughtBackDistance && _isExitedFillZoneInTruckHoldingHose &&
+                                 Engine::Time::time() - _exitedFillZoneInTruckHoldingHoseTime > 1;
+        if (d >= MaxHoseDistance || broughtBack) DropHose();
+        return;
+    }
+    if (_actionType != ActionType::Pumping) return;
+    if (!_startedPumping) {
+        if (_delayToStartFillGasTimer < StartPumpingDelay) {
+            _delayToStartFillGasTimer += Engine::Time::deltaTime();
+            return;
+        }
+        _startedPumping = true;
+        if (_hoseController) _hoseController->StartPumping();
+    }
+    Pump(Engine::Time::deltaTime());
+}
+
+void GasTankTruck::Pump(float deltaTime) {
+    GasTankZone* zone = _currentGasTankZone.Get();
+    GasTank* tank = zone ? zone->Tank() : nullptr;
+    if (!tank) {
+        StopPumpingAndLeave(false);
+        return;
+    }
+    GasTruckFillInput in;
+    in.pumpSpeed = tank->PumpSpeed();
+    in.deltaTime = deltaTime;
+    in.room = tank->MaxGasAmount() - tank->CurrentGasAmount();
+    in.isFree = _isFree;
+    ProgressManager* progress = ProgressManager::Instance();
+    in.money = progress ? progress->GetItemQuantity(ItemType::Gold) : 0.0;
+    in.basePrice = zone->CurrentGasBasePrice;
+    in.gasAmountScaler = _gasAmountScalerPerBasePrice;
+    const GasTruckFillFrame frame = StepGasTruckFill(in);
+    tank->FillGasTank(frame.amount);
+    if (HapticManager* h = Haptics()) h->HapticOnHoseFillingGas();
+    if (!_isFree && (frame.cost > 0 || frame.isMoneyLimited)) {
+        if (LevelManager* level = LevelManager::Instance()) level->SetItem(ItemType::Gold, frame.moneyAfter, MoneySource);
+    }
+    if (frame.Ends()) StopPumpingAndLeave(false);
+}
+
+void GasTankTruck::DropHose() {
+    _isExitedFillZoneInTruckHoldingHose = false;
+    _exitedFillZoneInTruckHoldingHoseTime = Engine::Time::time();
+    StopPumpingAndLeave(true);
+    if (Character* holder = _holder.Get()) holder->OnCharacterWorkCancelled(EventWorkType::GasHoseFromTruck);
+}
+
+void GasTankTruck::ReleasePlayer() {
+    if (Character* holder = _holder.Get(); holder && holder->CurrentActionOwner() == this)
+        holder->ChangeActionTo(CharacterAction::None, this);
+}
+
+void GasTankTruck::StopPumpingAndLeave(bool immediately) {
+    if (_actionType == ActionType::GetOut) return;
+    _actionType = ActionType::GetOut;
+    ReleasePlayer();
+    StartCoroutine(IStopPumpingAndLeave(immediately));
+}
+
+Engine::Task GasTankTruck::IStopPumpingAndLeave(bool immediately) {
+    if (_hoseController) co_await _hoseController->DropHose(immediately);
+    if (_hoseController && _hoseController->Hose() && _hoseController->Hose()->GasHoseContainer())
+        _hoseController->Hose()->GasHoseContainer()->gameObject().SetActive(false);
+    co_await Engine::WaitForSeconds{0.5f};
+    if (_vehicleMover) {
+        _vehicleMover->RemoveStopper(*this);
+        _vehicleMover->StartMovingIfPossible(0);
+    }
+}
+
+void GasTankTruck::ResetPoolable() {
+    _actionType = ActionType::None;
+    _currentGasTankZone.Reset();
+    _holder.Reset();
+    _startedPumping = false;
+    _delayToStartFillGasTimer = 0;
+    if (_vehicleMover) _vehicleMover->ResetPoolable();
+}
+
+void GasTankTruck::Fields(Engine::FieldVisitor& v) {
+    v("_gasAmountScalerPerBasePrice", _gasAmountScalerPerBasePrice);
+    v("_vehicleMover", _vehicleMover);
+    v("_hoseController", _hoseController);
+    v("_freeUI", _freeUI);
+    v("_isRemoteConfigEnabled", _isRemoteConfigEnabled);
+}
+
+void GasTankTruck::Methods(Engine::MethodVisitor& m) {
+    m("OnGasHoseZoneInTruckStayed", [this](Engine::Collider& c) { OnGasHoseZoneInTruckStayed(c); });
+    m("OnGasHoseZoneInTruckExited", [this](Engine::Collider& c) { OnGasHoseZoneInTruckExited(c); });
+}
+
+}  // namespace PebblewickGames::Game::Core
