@@ -53,8 +53,7 @@ void EconomyReport::OnPWEvent(Core::PickableItemEvent e) {
 }
 
 Core::StationManager* EconomyReport::Station() {
-    // Looked up once a second at most, and only while no station is known (the splash, a new site).
-    if (!_station) _station = Engine::FindObjectOfType<Core::StationManager>();
+    if (!_station) _station = Core::StationManager::Existing();
     return _station.Get();
 }
 

@@ -523,7 +523,7 @@ void StationManager::OnPWEvent(UnlockedZoneEvent e) {
 
 void StationManager::OnPWEvent(SdkPauseEvent e) {
     if (!e.IsPaused) return;
-    if (auto* touch = Engine::FindObjectOfType<Library::Control::TouchUIController>()) touch->ResetTouch();
+    if (auto* touch = Library::Control::TouchUIController::Existing()) touch->ResetTouch();
 }
 
 void StationManager::OnPWEvent(StationUIEvent e) {

@@ -160,7 +160,7 @@ void VehicleSplineMover::ResetPoolable() {
     _moveAction = MoveAction::None;
     _currentVehicleSpeed = 0;
     // Looked up, not made on demand: a car may go back to its pool while its level is closing.
-    if (auto* station = Engine::FindObjectOfType<StationManager>()) station->OnVehicleSplineMoverPooled(*this);
+    if (auto* station = StationManager::Existing()) station->OnVehicleSplineMoverPooled(*this);
 }
 
 void VehicleSplineMover::Fields(Engine::FieldVisitor& v) {

@@ -101,8 +101,7 @@ TEST(StationGasPrice, ARunningLevelInflatesAndPublishesEveryFrame) {
     const StationGasPriceEvent& last = snapshots.got.back();
     EXPECT_NEAR(last.InflationTime, 10 + kFrame, 0.05);
     EXPECT_EQ(last.InflationCycleIndex, 0);
-    EXPECT_GT(last.NewBasePrice, 5);
-    EXPECT_LT(last.NewBasePrice, 5.1f);
+    EXPECT_EQ(last.NewBasePrice, 5);  // the site's curve holds each step for a minute
     EXPECT_EQ(last.NewBasePrice, s.Station().NewBaseGasPrice());
     EXPECT_EQ(last.NewPrice, s.Station().NewGasPrice());
     // The save holds the same record, less the base prices.
@@ -120,10 +119,10 @@ TEST(StationGasPrice, ASecondSessionResumesTheSavedPriceAndCycle) {
         Session s(saves);
         StationSnapshot record;
         record.InflationCycleIndex = 1;
-        record.InflationTime = 599;
+        record.InflationTime = 600;  // the last key of cycle 1
         record.NewPrice = 15.5f;
         record.OldPrice = 15.5f;
-        record.StationTime = 1199;
+        record.StationTime = 1200;
         record.IsTruckCalledBefore = true;
         StoreStationData(s, record);
         ASSERT_TRUE(s.ReachSite());
@@ -205,18 +204,28 @@ TEST(StationGasPrice, TheFirstInflationWarningTakesTheOnboardingSlotOnlyWhenAScr
     {
     Testing::TempDir saves{"forecourt-price"};
     Session s(saves);
+    StationSnapshot record;
+    record.InflationTime = 55;  // the site's curve steps from 5 to 5.5 at 60 s
+    record.NewPrice = 5.1f;
+    record.OldPrice = 5.1f;
+    record.StationTime = 55;
+    StoreStationData(s, record);
     ASSERT_TRUE(s.ReachSite());
     s.StartLevel();
     int shown = 0;
     s.Station().OnInflationWarningStarted().AddListener([&] { ++shown; });
-    s.Seconds(1.9f);
+    s.Seconds(2.1f);  // the first look ahead, at 2 s, sees no change yet ...
     EXPECT_EQ(shown, 0);
-    s.Seconds(0.2f);  // the first look ahead, at 2 s of inflation
+    s.Seconds(1.3f);
+    EXPECT_EQ(shown, 0);
+    s.Seconds(0.2f);  // ... then it looks every frame, and sees the step 1.5 s before it comes
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(s.Station().NewBaseGasPrice(), 5);
     EXPECT_EQ(GameplayController::Instance()->CurrentlyOnBoarding(), &s.Station());
     s.Station().StopInflationWarningTutorial();
     EXPECT_EQ(GameplayController::Instance()->CurrentlyOnBoarding(), nullptr);
     s.Seconds(5);
+    EXPECT_EQ(s.Station().NewBaseGasPrice(), 5.5f);
     EXPECT_EQ(shown, 1);  // once per scene; the screen records it for the player
     }
 
