@@ -4,6 +4,7 @@
 #include "game/core/station/area.h"
 #include "game/core/station/customer_in_store.h"
 #include "game/core/station/customer_in_vehicle.h"
+#include "game/core/station/customer_with_anger.h"
 #include "game/core/station/price_graph.h"
 #include "game/core/station/station_manager.h"
 #include "game/core/station/store.h"
@@ -18,6 +19,8 @@ void RegisterGameCoreStationComponents(Engine::ComponentRegistry& registry) {
     registry.Add<PriceGraph>("PriceGraph");
     registry.Add<Area>("Area");
     registry.Add<CustomerInVehicle>("CustomerInVehicle");
+    registry.Add<CustomerWithAnger>("CustomerWithAnger");
+    registry.Add<CharacterAngryModel>("CharacterAngryModel");
     registry.Add<CustomerInStore>("CustomerInStore");
     registry.Add<Store>("Store");
     registry.Add<VehicleSplineMover>("VehicleSplineMover");

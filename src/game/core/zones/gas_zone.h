@@ -3,6 +3,7 @@
 // the station manager keeps its spawn bookkeeping here. Filling from the pump's own tank, the
 // payment into its money zone, hoses and the VIP hose come with the pump's own work.
 #include "engine/core/object.h"
+#include "engine/core/task.h"
 #include "game/core/zones/vehicle_service_zone.h"
 
 namespace Engine {
@@ -29,6 +30,11 @@ public:
     virtual void OnFuelTriggerEntered(Engine::Collider& collider);
     // The customer leaves the fuel point: the station manager lowers this pump's counters.
     virtual void OnFuelTriggerExited(CustomerInVehicle& customer);
+    // The customer's driver stands at the fuel point: fill the car, take the payment, then call the
+    // customer's OnGasFilled.
+    virtual void FillGasForCustomerInVehicle(CustomerInVehicle& customer);
+    // A VIP whose reward was claimed waits for the player to fill it with the VIP hose.
+    virtual void ShowVIPObjects();
 
     void Fields(Engine::FieldVisitor& v) override;
     void Methods(Engine::MethodVisitor& m) override;
@@ -41,6 +47,8 @@ protected:
     float _pumpSpeedToVehicles = 3;
 
 private:
+    Engine::Task IStandInFill(Engine::Ref<CustomerInVehicle> customer);
+
     Engine::Ref<CustomerInVehicle> _currentCustomerInZone;
 };
 

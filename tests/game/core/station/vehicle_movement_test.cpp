@@ -55,7 +55,7 @@ TEST(VehicleMovement, AQueueOfThreeStopsBehindThePumpAndDrivesOnAfterTheRandomWa
     for (int i = 0; i < 64 * 10 && !first; ++i) {
         s.Frames(1, kFrame);
         auto cars = CarsOf(pump);
-        if (!cars.empty() && cars[0]->CurrentAction() == CustomerInVehicle::ActionType::FillGas) first = cars[0];
+        if (!cars.empty() && pump->CurrentCustomerInZone() == cars[0]) first = cars[0];
     }
     ASSERT_NE(first, nullptr);
     first->VehicleMover()->AddStopper(hold);
@@ -79,7 +79,7 @@ TEST(VehicleMovement, AQueueOfThreeStopsBehindThePumpAndDrivesOnAfterTheRandomWa
     }
     // The first car drives on; the second waits 0.75 to 1.75 s after the first has left its
     // sensor, then takes 1 s to reach cruising speed.
-    s.Seconds(CustomerInVehicle::StandInServiceSeconds);
+    s.Seconds(2);
     first->VehicleMover()->RemoveStopper(hold);
     float leftAt = -1, movedAt = -1;
     for (int i = 0; i < 64 * 10 && movedAt < 0; ++i) {
@@ -95,8 +95,7 @@ TEST(VehicleMovement, AQueueOfThreeStopsBehindThePumpAndDrivesOnAfterTheRandomWa
     EXPECT_EQ(cars[1]->VehicleMover()->CurrentMoveAction(), MoveAction::Move);
     EXPECT_EQ(cars[2]->VehicleMover()->CurrentVehicleSpeed(), 0.0f) << "the third still waits for the second";
     // It moves up to the pump and is served next.
-    for (int i = 0; i < 64 * 3 && cars[1]->CurrentAction() == CustomerInVehicle::ActionType::None; ++i) s.Frames(1, kFrame);
-    EXPECT_EQ(cars[1]->CurrentAction(), CustomerInVehicle::ActionType::FillGas);
+    for (int i = 0; i < 64 * 3 && pump->CurrentCustomerInZone() != cars[1]; ++i) s.Frames(1, kFrame);
     EXPECT_EQ(pump->CurrentCustomerInZone(), cars[1]);
 }
 
