@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -89,6 +91,24 @@ void AddShadow(RenderFrame& frame, const Renderer& r, float footprint) {
                              frame.light.shadowStrength * fade});
 }
 
+enum class RendererKind { Model, Line, Sprite, Particles, Text, Other };
+
+// What a renderer is, found once per renderer type: the frame asks for every renderer, and a chain
+// of casts each time cost more than drawing a money note.
+RendererKind KindOf(Renderer& r) {
+    static std::unordered_map<const std::type_info*, RendererKind> kinds;
+    const std::type_info* type = &typeid(r);
+    if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+    RendererKind kind = RendererKind::Other;
+    if (dynamic_cast<Model*>(&r)) kind = RendererKind::Model;
+    else if (dynamic_cast<LineRenderer*>(&r)) kind = RendererKind::Line;
+    else if (dynamic_cast<SpriteRenderer*>(&r)) kind = RendererKind::Sprite;
+    else if (dynamic_cast<ParticleRenderer*>(&r)) kind = RendererKind::Particles;
+    else if (dynamic_cast<TextMesh*>(&r)) kind = RendererKind::Text;
+    kinds.emplace(type, kind);
+    return kind;
+}
+
 }  // namespace
 
 RenderFrame BuildRenderFrame(const Camera& camera) {
@@ -121,7 +141,9 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
     for (Renderer* r : Renderer::ActiveRenderers()) {
         const glm::mat4& world = r->transform().localToWorldMatrix();
         if (!Finite(world)) continue;  // a NaN pose would draw garbage across the screen
-        if (auto* model = dynamic_cast<Model*>(r)) {
+        const RendererKind kind = KindOf(*r);
+        if (kind == RendererKind::Model) {
+            const auto* model = static_cast<const Model*>(r);
             // A figure with an animator is drawn in its pose (walk cycle, carrying, lying down).
             const Animator* animator = model->GetComponent<Animator>();
             const bool posed = animator && animator->isActiveAndEnabled();
@@ -136,13 +158,15 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
                 (m.transparent() ? frame.transparent : frame.opaque).push_back(item);
             }
             if (r->blobShadow()) AddShadow(frame, *r, Footprint(*model));
-        } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+        } else if (kind == RendererKind::Line) {
+            auto* line = static_cast<LineRenderer*>(r);
             const Material& m = *line->materials().front();
             if (m.color.a <= 0.0f) continue;
             TubeItem tube{{}, m.color, m.emission};
             AppendTube(tube.mesh, line->WorldPositions(), line->width() * 0.5f, line->sides());
             if (!tube.mesh.indices.empty()) frame.tubes.push_back(std::move(tube));
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+        } else if (kind == RendererKind::Sprite) {
+            const auto* sprite = static_cast<const SpriteRenderer*>(r);
             if (sprite->color().a <= 0.0f) continue;
             const glm::vec3 center = r->transform().position();
             const glm::vec3 scale = r->transform().lossyScale();
@@ -158,7 +182,8 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
             if (r->blobShadow()) AddShadow(frame, *r, std::max(half.x, half.y));
             if (!frustum.Sees(center, glm::length(right + up))) continue;
             frame.sprites.push_back({sprite->shape(), center, right, up, sprite->color(), glm::distance(eye, center)});
-        } else if (auto* particles = dynamic_cast<ParticleRenderer*>(r)) {
+        } else if (kind == RendererKind::Particles) {
+            auto* particles = static_cast<ParticleRenderer*>(r);
             const ParticleSystem* system = particles->particleSystem();
             if (!system) continue;
             const glm::vec4 tint = particles->materials().front()->color;
@@ -172,7 +197,8 @@ RenderFrame BuildRenderFrame(const Camera& camera) {
                 frame.sprites.push_back(
                     {particles->shape(), center, camRight * half, camUp * half, color, glm::distance(eye, center)});
             }
-        } else if (auto* text = dynamic_cast<TextMesh*>(r)) {
+        } else if (kind == RendererKind::Text) {
+            const auto* text = static_cast<const TextMesh*>(r);
             if (text->text().empty() || text->color().a <= 0.0f) continue;
             glm::mat4 m = world;
             if (text->faceCamera()) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/graphics/draw_batches.h"
+
 namespace Engine::Render {
 
 GpuMesh::~GpuMesh() {
@@ -34,6 +36,33 @@ void GpuMesh::Upload(const MeshData& data, bool dynamic) {
                  data.indices.data(), usage);
     _count = static_cast<GLsizei>(data.indices.size());
     glBindVertexArray(0);
+}
+
+void GpuMesh::DrawInstanced(GLuint buffer, size_t offset, int count) {
+    if (!_count || count <= 0) return;
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Locations 2..5: the model matrix's columns; 6: colour; 7: emission; one record per instance.
+    const GLsizei stride = sizeof(MeshInstance);
+    for (int c = 0; c < 4; ++c) {
+        const GLuint loc = static_cast<GLuint>(2 + c);
+        if (!_instanceAttributes) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + offsetof(MeshInstance, model) + sizeof(glm::vec4) * c));
+    }
+    for (GLuint loc : {6u, 7u}) {
+        if (!_instanceAttributes) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+    }
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(MeshInstance, emission)));
+    _instanceAttributes = true;
+    glDrawElementsInstanced(GL_TRIANGLES, _count, GL_UNSIGNED_INT, nullptr, count);
 }
 
 void GpuMesh::Draw() const {

@@ -41,6 +41,42 @@ void main() {
 }
 )";
 
+// The same lighting for parts drawn many at once: placement and colours per instance.
+constexpr const char* kLitInstancedVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec3 iEmission;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vColor = iColor;
+    vEmission = iEmission;
+    gl_Position = uViewProj * w;
+}
+)";
+
+constexpr const char* kLitInstancedFsHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+#define uColor vColor
+#define uEmission vEmission
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec4 fragColor;
+)";
+
 constexpr const char* kLitFsHead = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -164,6 +200,7 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
     if (_quadVbo) glDeleteBuffers(1, &_quadVbo);
     if (_quadVao) glDeleteVertexArrays(1, &_quadVao);
     if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
@@ -171,10 +208,12 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(const std::string& fontPath) {
     const std::string litFs = Join({kLitFsHead, kFogGlsl, kLitFsBody});
+    const std::string litInstancedFs = Join({kLitInstancedFsHead, kFogGlsl, kLitFsBody});
     const std::string shadowFs = Join({kQuadFsHead, kShadowFsBody});
     const std::string spriteFs = Join({kQuadFsHead, kFogGlsl, kSpriteFsBody});
     const std::string textFs = Join({kQuadFsHead, kFogGlsl, kTextFsBody});
     bool ok = _lit.Build("lit", kLitVs, litFs.c_str());
+    ok = _litInstanced.Build("lit instanced", kLitInstancedVs, litInstancedFs.c_str()) && ok;
     ok = _sky.Build("sky", kSkyVs, kSkyFs) && ok;
     ok = _shadow.Build("shadow", kQuadVs, shadowFs.c_str()) && ok;
     ok = _sprite.Build("sprite", kQuadVs, spriteFs.c_str()) && ok;
@@ -184,6 +223,7 @@ bool SceneRenderer::Init(const std::string& fontPath) {
     for (int i = 0; i < kPrimitiveShapeCount; ++i) {
         _primitives[static_cast<size_t>(i)].Upload(BuildPrimitive(static_cast<PrimitiveShape>(i)));
     }
+    glGenBuffers(1, &_instanceVbo);
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
@@ -234,7 +274,7 @@ void SceneRenderer::Draw(const RenderFrame& frame) {
     DrawSky(frame);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    DrawMeshes(frame, frame.opaque, false);
+    DrawOpaque(frame);
     DrawTubes(frame);
 
     glEnable(GL_BLEND);
@@ -270,6 +310,25 @@ void SceneRenderer::DrawSky(const RenderFrame& frame) {
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawOpaque(const RenderFrame& frame) {
+    if (frame.opaque.empty()) return;
+    BatchMeshes(frame.opaque, _batches);
+    SetFrameUniforms(_litInstanced, frame);
+    _litInstanced.Set("uLightDir", frame.light.direction);
+    _litInstanced.Set("uLightColor", frame.light.color);
+    _litInstanced.Set("uSkyAmbient", frame.light.skyAmbient);
+    _litInstanced.Set("uGroundAmbient", frame.light.groundAmbient);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batches.instances.size() * sizeof(MeshInstance)),
+                 _batches.instances.data(), GL_STREAM_DRAW);
+    for (const DrawBatch& b : _batches.batches) {
+        if (b.shape == PrimitiveShape::Plane) glDisable(GL_CULL_FACE);  // seen from below too
+        _primitives[static_cast<size_t>(b.shape)].DrawInstanced(_instanceVbo, static_cast<size_t>(b.first) * sizeof(MeshInstance),
+                                                                 b.count);
+        if (b.shape == PrimitiveShape::Plane) glEnable(GL_CULL_FACE);
+    }
 }
 
 void SceneRenderer::DrawMeshes(const RenderFrame& frame, const std::vector<MeshItem>& items, bool transparent) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/graphics/draw_batches.h"
 #include "engine/graphics/render_frame.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl_shader.h"
@@ -34,6 +35,8 @@ public:
 
 private:
     void DrawSky(const RenderFrame& frame);
+    // Opaque parts, instanced in runs of one shape; see-through ones one by one, far to near.
+    void DrawOpaque(const RenderFrame& frame);
     void DrawMeshes(const RenderFrame& frame, const std::vector<MeshItem>& items, bool transparent);
     void DrawTubes(const RenderFrame& frame);
     void DrawShadows(const RenderFrame& frame);
@@ -42,11 +45,13 @@ private:
     void SetFrameUniforms(Shader& s, const RenderFrame& frame);
 
     bool _ready = false;
-    Shader _lit, _sky, _shadow, _sprite, _text;
+    Shader _lit, _litInstanced, _sky, _shadow, _sprite, _text;
     std::array<GpuMesh, kPrimitiveShapeCount> _primitives;
     GpuMesh _tube;
     GLuint _quadVao = 0, _quadVbo = 0;  // streamed quads: shadows, sprites, glyphs
     GLuint _emptyVao = 0;               // the sky's full-screen triangle needs no vertices
+    GLuint _instanceVbo = 0;            // this frame's part instances
+    DrawBatches _batches;
     FontAtlas _font;
     SpriteAtlas _sprites;
 };
