@@ -19,6 +19,7 @@ target_link_libraries(forecourt_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOU
 
 if(FORECOURT_DESKTOP)
   find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_mixer CONFIG REQUIRED)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)

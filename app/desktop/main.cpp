@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -13,6 +14,8 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl/sdl_mixer_device.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -24,6 +27,7 @@
 #include "engine/services/device_setup.h"
 #include "engine/services/haptics.h"
 #include "engine/services/sdl/sdl_rumble_device.h"
+#include "engine/ui/ui_automation.h"
 #include "engine/ui/ui_system.h"
 #include "engine/uidraw/ui_renderer.h"
 #include "game/boot/component_catalog.h"
@@ -41,6 +45,8 @@ struct Options {
     std::string assets;
     std::string remoteConfig;
     std::string scene;
+    std::vector<std::string> taps;  // UI elements pressed by name before a screenshot
+    bool focusLoss = false;         // the window loses focus before a screenshot
 
     bool capturing() const { return !screenshot.empty(); }
 };
@@ -72,6 +78,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--remote-config", o.remoteConfig, "JSON file whose values override the remote settings")
         ->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start in this scene of the build list instead of the first");
+    app.add_option("--tap", o.taps, "Press these UI elements by name, one after another (for screenshots)");
+    app.add_flag("--focus-loss", o.focusLoss, "Let the window lose focus after the first frames (for screenshots)");
     app.set_version_flag("--version", std::string("forecourt ") + FORECOURT_VERSION);
     try {
         app.parse(argc, argv);
@@ -228,6 +236,17 @@ void CaptureFirstTap(int frame) {
     }
 }
 
+// What --focus-loss and --tap ask for, at fixed frames so that screenshots are reproducible.
+void ScriptedInput(Engine::Runtime& runtime, const Options& o, int frame) {
+    constexpr int kFirst = 4, kEvery = 6;
+    if (o.focusLoss && frame == kFirst) runtime.SendApplicationPause(true);
+    const int start = kFirst + (o.focusLoss ? kEvery : 0);
+    if (frame < start || (frame - start) % kEvery != 0) return;
+    const auto i = static_cast<size_t>((frame - start) / kEvery);
+    if (i < o.taps.size() && !Engine::UiAutomation::Tap(o.taps[i]))
+        std::fprintf(stderr, "--tap: no element named %s\n", o.taps[i].c_str());
+}
+
 // Frames until the window closes, or until the screenshot is written. The program's exit code.
 int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& sdlInput, Renderers& renderers,
               const Options& o) {
@@ -239,7 +258,7 @@ int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& s
     bool debugView = false;  // frame time and object count; off at start, never in a screenshot
     int fbw = 0, fbh = 0;
     while (running) {
-        running = PollEvents(sdlInput, runtime, debugView);
+        running = PollEvents(sdlInput, runtime, debugView) && !runtime.quitRequested();
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -247,6 +266,7 @@ int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& s
         SDL_GL_GetDrawableSize(w.window, &fbw, &fbh);
         Engine::Screen::SetResolution(fbw, fbh);
         if (o.capturing()) CaptureFirstTap(frame);
+        ScriptedInput(runtime, o, frame);
         runtime.Step(dt);
         DrawFrame(renderers, runtime, frameMs, debugView && !o.capturing(), fbw, fbh);
 
@@ -275,6 +295,7 @@ int RunGame(const GameWindow& w, const Options& o) {
     PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
     Engine::SetUpDeviceServices(o.dataDir, o.remoteConfig);
     Engine::Haptics::Current().SetDevice(std::make_unique<Engine::SdlRumbleDevice>());
+    if (auto sound = Engine::SdlMixerDevice::Open()) Engine::Audio::Current().SetDevice(std::move(sound));
     Renderers renderers;
     StartRenderers(renderers, runtime);
     Engine::SdlInput sdlInput(w.window);

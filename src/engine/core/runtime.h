@@ -52,6 +52,9 @@ public:
     // Sends OnApplicationPause / OnApplicationQuit to every live behaviour.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
+    // The game asks to close (a quit button); the app's frame loop ends after this frame.
+    void RequestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
 
     ComponentRegistry& registry() { return _registry; }
     TimeState& time() { return _time; }
@@ -188,6 +191,7 @@ private:
     std::vector<std::unique_ptr<System>> _systems;
     int _targetFrameRate = -1;
     bool _insideFrame = false;
+    bool _quitRequested = false;
 };
 
 // Free forms, as game code calls them.

@@ -16,5 +16,6 @@ const std::vector<Touch>& Input::touches() { return InputSystem::Current().touch
 glm::vec2 Input::mousePosition() { return InputSystem::Current().mousePosition(); }
 bool Input::GetMouseButton(int button) { return button == 0 && InputSystem::Current().mouseHeld(); }
 glm::vec2 Input::screenSize() { return InputSystem::Current().screenSize(); }
+bool Input::GetBackButtonDown() { return InputSystem::Current().backPressed(); }
 
 }  // namespace Engine

@@ -14,6 +14,8 @@ public:
     static glm::vec2 mousePosition();
     static bool GetMouseButton(int button);  // only the left button (0) exists
     static glm::vec2 screenSize();
+    // The back button (Escape) went down since the last frame.
+    static bool GetBackButtonDown();
 };
 
 }  // namespace Engine

@@ -87,6 +87,8 @@ int InputSystem::FreeFingerId() const {
 }
 
 void InputSystem::OnFrameBegin() {
+    _backPressed = _backQueued;
+    _backQueued = false;
     // Fingers that lifted last frame leave the list; the others rest until an event moves them.
     for (size_t i = _touches.size(); i-- > 0;) {
         if (_touches[i].phase == TouchPhase::Ended || _touches[i].phase == TouchPhase::Canceled) {

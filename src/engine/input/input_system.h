@@ -38,6 +38,9 @@ public:
     std::int64_t NextScriptKey() { return ++_scriptKey; }
     // Lifts every finger (focus lost, pause).
     void CancelAll();
+    // The phone's back button (Escape on the desktop): seen by the frame after the press.
+    void BackButton() { _backQueued = true; }
+    bool backPressed() const { return _backPressed; }
 
     // The frame's touches, in the order the fingers landed.
     const std::vector<Touch>& touches() const { return _touches; }
@@ -87,6 +90,8 @@ private:
     bool _keys[4] = {false, false, false, false};
     bool _keyboardFingerDown = false;
     std::int64_t _scriptKey = 1'000'000;
+    bool _backQueued = false;
+    bool _backPressed = false;
 };
 
 }  // namespace Engine

@@ -56,6 +56,7 @@ void SdlInput::Process(const SDL_Event& e, bool pointerTaken, bool keyboardTaken
                 case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: input.Key(InputKey::Down, down); break;
                 case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: input.Key(InputKey::Left, down); break;
                 case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: input.Key(InputKey::Right, down); break;
+                case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: if (down) input.BackButton(); break;
                 default: break;
             }
             break;

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/method_visitor.h"
 #include "engine/ui/canvas_group.h"
@@ -15,6 +16,7 @@ void Button::Fields(FieldVisitor& v) {
     v("highlightedColor", highlightedColor);
     v("pressedColor", pressedColor);
     v("disabledColor", disabledColor);
+    v("clickSound", clickSound);
 }
 
 void Button::Methods(MethodVisitor& m) {
@@ -57,6 +59,7 @@ void Button::OnPointerUp(PointerEventData&) {
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (!clickSound.empty()) Audio::Current().PlayEffect(clickSound);
     onClick.Invoke();
 }
 

@@ -2,6 +2,8 @@
 // A clickable element: a press and a release over it (without a drag taking the pointer away)
 // runs onClick. Its target graphic is tinted by state: normal, highlighted (pointer over it),
 // pressed, disabled (not interactable, itself or through a canvas group).
+#include <string>
+
 #include "engine/core/callback_list.h"
 #include "engine/core/object.h"
 #include "engine/ui/pointer_events.h"
@@ -25,6 +27,7 @@ public:
     glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    std::string clickSound = "ui_tap";  // played on each click; empty: silent
 
     // Interactable itself and through every canvas group above.
     bool IsInteractable() const;

@@ -1,6 +1,7 @@
 #include "game/boot/component_catalog.h"
 
 #include "engine/anim/anim_components.h"
+#include "engine/audio/audio_components.h"
 #include "engine/camera/camera_components.h"
 #include "engine/core/component_registry.h"
 #include "engine/graphics/graphics_components.h"
@@ -25,6 +26,7 @@ namespace PebblewickGames::Game::Boot {
 // One line per module: each module's Register…Components lists its own types.
 void RegisterAllComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterEngineSplineComponents(registry);
+    Engine::RegisterEngineAudioComponents(registry);
     Engine::RegisterEngineCameraComponents(registry);
     Engine::RegisterEngineRopeComponents(registry);
     Engine::RegisterEngineAnimComponents(registry);

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "game/core/characters/player.h"
 #include "game/core/services/haptic_manager.h"
+#include "game/core/ui/action_feedback.h"
 #include "game/core/ui/gui_manager.h"
 
 namespace PebblewickGames::Game::Core {
@@ -17,6 +18,7 @@ void Money::OnMoneyTriggerEntered(Engine::Collider& collider) {
     _isPicked = true;
     if (_moveSequence.IsActive()) _moveSequence.Kill();
     if (HapticManager* h = Haptics()) h->HapticOnMoneyPicked();
+    ActionFeedback::Instance()->MoneyPicked(transform().position(), kGroundNoteValue);
     // The note flies to the money counter as an icon and is credited when it lands.
     GUIManager::Instance()->SpawnMoneyUI(transform().position(), kGroundNoteValue, 1, "money_ground");
     Destroy();

@@ -19,6 +19,7 @@
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/services/remote_keys.h"
+#include "game/core/ui/action_feedback.h"
 #include "game/core/ui/camera_controller.h"
 // Only the zone's inline EquipType() is used: the characters do not link the zones.
 #include "game/core/zones/equip_item_zone.h"
@@ -233,6 +234,7 @@ void Player::OnStackItemCountChanged(int oldCount, int newCount) {
         if (newCount > oldCount) h->HapticOnStackItemPicked();
         else h->HapticOnStackItemDropped();
     }
+    if (newCount > oldCount) ActionFeedback::Instance()->BoxPicked(ItemPicker ? ItemPicker->StackContainer() : nullptr);
 }
 
 void Player::OnItemPickStarted() { OnCharacterWorkStarted(EventWorkType::VendingMachine); }

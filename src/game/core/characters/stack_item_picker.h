@@ -53,6 +53,7 @@ public:
 
     int ItemCount() const { return static_cast<int>(_items.size()); }
     int MaxItemCount() const { return _itemMaxCount; }
+    Engine::Transform* StackContainer() const { return _stackContainer.Get(); }
     const std::vector<Engine::Ref<StackItem>>& Items() const { return _items; }
     StackItemPickerEvent& ItemCountChangedEvent() { return _itemCountChangedEvent; }
     Engine::CallbackList<>& OnPickStarted() { return _onPickStarted; }

@@ -9,6 +9,7 @@
 #include "game/core/characters/character.h"
 #include "game/core/characters/stack_item.h"
 #include "game/core/services/haptic_manager.h"
+#include "game/core/ui/action_feedback.h"
 #include "library/utils/simple_object_pooler.h"
 
 namespace PebblewickGames::Game::Core {
@@ -110,6 +111,7 @@ void StackDropPoint::PickItem(StackItem&, bool, bool hapticEnabled) {
     ++_receivedCount;
     ++_storedCount;
     if (HapticManager* h = hapticEnabled ? Haptics() : nullptr) h->HapticOnStackItemPlaced();
+    ActionFeedback::Instance()->BoxPut(&transform());
     _onItemReceived.Invoke(_storedCount);
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/zones/gas_tank_truck.h"
 #include "game/core/zones/gas_tank_zone.h"
 #include "game/core/zones/gas_zone.h"
+#include "game/core/zones/saved_unlock.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "game/core/zones/zone_activator.h"
 #include "game/core/zones/zone_ui.h"
@@ -35,6 +36,7 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<CarRestaurantZone>("CarRestaurantZone");
     registry.Add<BuyableZone>("BuyableZone");
     registry.Add<EquipItemZone>("EquipItemZone");
+    registry.Add<SavedUnlock>("SavedUnlock");
 }
 
 }  // namespace PebblewickGames::Game::Core

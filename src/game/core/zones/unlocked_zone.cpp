@@ -10,6 +10,7 @@
 #include "game/core/characters/character.h"
 #include "game/core/characters/player.h"
 #include "game/core/services/haptic_manager.h"
+#include "game/core/ui/action_feedback.h"
 #include "game/core/zones/activation_ring.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
@@ -115,6 +116,7 @@ void UnlockedZone::OnActivated() {
     Activate(false);
     Engine::Log::Info("Zone Activated!");
     if (HapticManager* h = Haptics()) h->HapticOnActivateZoneEnded();
+    ActionFeedback::Instance()->ZoneActivated(nullptr);  // the sound; the zone itself holds its triggers still
     _onActivated.Invoke();
     OnActivateStarted();
 }

@@ -11,6 +11,7 @@
 #include "game/core/characters/character.h"
 #include "game/core/characters/player.h"
 #include "game/core/services/haptic_manager.h"
+#include "game/core/ui/action_feedback.h"
 #include "game/core/zones/activation_ring.h"
 
 namespace PebblewickGames::Game::Core {
@@ -138,6 +139,7 @@ void ZoneActivator::OnActivated() {
         if (HapticManager* h = Haptics()) h->HapticOnActivateZoneEnded();
     Activate(false, _activatorCharacter.Get());
     Engine::Log::Info("Zone Activated!");
+    ActionFeedback::Instance()->ZoneActivated(&transform());
     OnActivateStarted();
 }
 
