@@ -79,7 +79,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
         ->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start in this scene of the build list instead of the first");
     app.add_option("--tap", o.taps, "Press these UI elements by name, one after another (for screenshots)");
-    app.add_flag("--focus-loss", o.focusLoss, "Let the window lose focus after the first frames (for screenshots)");
+    app.add_flag("--focus-loss", o.focusLoss, "After the taps, let the window lose focus (for screenshots)");
     app.set_version_flag("--version", std::string("forecourt ") + FORECOURT_VERSION);
     try {
         app.parse(argc, argv);
@@ -236,15 +236,15 @@ void CaptureFirstTap(int frame) {
     }
 }
 
-// What --focus-loss and --tap ask for, at fixed frames so that screenshots are reproducible.
+// What --tap and --focus-loss ask for, at fixed frames so that screenshots are reproducible: the
+// taps one after another, then the focus loss.
 void ScriptedInput(Engine::Runtime& runtime, const Options& o, int frame) {
     constexpr int kFirst = 4, kEvery = 6;
-    if (o.focusLoss && frame == kFirst) runtime.SendApplicationPause(true);
-    const int start = kFirst + (o.focusLoss ? kEvery : 0);
-    if (frame < start || (frame - start) % kEvery != 0) return;
-    const auto i = static_cast<size_t>((frame - start) / kEvery);
+    if (frame < kFirst || (frame - kFirst) % kEvery != 0) return;
+    const auto i = static_cast<size_t>((frame - kFirst) / kEvery);
     if (i < o.taps.size() && !Engine::UiAutomation::Tap(o.taps[i]))
         std::fprintf(stderr, "--tap: no element named %s\n", o.taps[i].c_str());
+    if (o.focusLoss && i == o.taps.size()) runtime.SendApplicationPause(true);
 }
 
 // Frames until the window closes, or until the screenshot is written. The program's exit code.

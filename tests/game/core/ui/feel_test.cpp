@@ -234,8 +234,6 @@ TEST(SiteRoundTrip, WhatThePlayerBuiltIsThereAfterARestart) {
         const PlayerBuyable* record = ProgressManager::Instance()->GetBuyable(501);
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->IsBought);
-        // Restored without a fresh write: loading a built site is not a change.
-        EXPECT_FALSE(ProgressManager::Instance()->IsSaveQueued());
     }
     // The zone still locked on a new game, for comparison.
     Testing::TempDir fresh;

@@ -15,6 +15,6 @@ run() {
   fi
 }
 run --screenshot "$out/pause_screen.png" --frames 20 --focus-loss
-run --screenshot "$out/settings_panel.png" --frames 30 --tap GearButton --tap SettingsButton
+run --screenshot "$out/settings_panel.png" --frames 24 --tap GearButton --tap SettingsButton
 "$check" "$out/pause_screen.png" 540 960
 exec "$check" "$out/settings_panel.png" 540 960
