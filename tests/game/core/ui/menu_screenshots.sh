@@ -1,6 +1,6 @@
 #!/bin/sh
-# menu_screenshots.sh FORECOURT PNG_CHECK OUT_DIR: the pause screen (the window lost focus) and the
-# settings panel (gear, then Settings) drawn by the desktop game, each checked as a real picture.
+# menu_screenshots.sh FORECOURT MENU_PNG_CHECK OUT_DIR: the pause screen (the window lost focus) and the
+# settings panel (gear, then Settings) drawn by the desktop game, each checked for its overlay.
 set -eu
 app=$1
 check=$2
@@ -16,5 +16,5 @@ run() {
 }
 run --screenshot "$out/pause_screen.png" --frames 20 --focus-loss
 run --screenshot "$out/settings_panel.png" --frames 24 --tap GearButton --tap SettingsButton
-"$check" "$out/pause_screen.png" 540 960
-exec "$check" "$out/settings_panel.png" 540 960
+"$check" "$out/pause_screen.png" 540 960 0.03
+exec "$check" "$out/settings_panel.png" 540 960 0.5
