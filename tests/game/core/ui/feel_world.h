@@ -27,7 +27,6 @@ struct FeelWorld {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
         rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves);
         rt.scenes().LoadScene("gas_station_1");
-        rt.Instantiate("prefabs/pause_menu.json");
         Frames(2);
     }
     static Engine::RuntimeOptions Options() {

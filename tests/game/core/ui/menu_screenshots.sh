@@ -9,9 +9,9 @@ mkdir -p "$out"
 rm -f "$out/pause_screen.png" "$out/settings_panel.png"
 run() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$app" --scene gas_station_2 --window 540x960 --data-dir "$out/data" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$app" --scene gas_station_1 --window 540x960 --data-dir "$out/data" "$@"
   else
-    "$app" --scene gas_station_2 --window 540x960 --data-dir "$out/data" "$@"
+    "$app" --scene gas_station_1 --window 540x960 --data-dir "$out/data" "$@"
   fi
 }
 run --screenshot "$out/pause_screen.png" --frames 20 --focus-loss
