@@ -53,6 +53,10 @@ inline constexpr I AreaPayType{"{0}_PayType", -1, 3};
 inline constexpr I BuyablePayType{"BuyableZone_PayType_Id_{0}", -1, 3};
 inline constexpr I BuyableBuyCost{"BuyableZone_BuyCost_Id_{0}", 0, kBillion};
 inline constexpr F BuyablePaySpeed{"BuyableZone_BuyPaySpeed_Id_{0}", 1, 1e7f};
+// Switches of a buyable zone's own settings ({0}: its id).
+inline constexpr std::string_view BuyableIsRewarded{"BuyableZone_IsRewarded_Id_{0}"};
+inline constexpr std::string_view BuyableUseOwnPayType{"BuyableZone_UseOwnPayType_Id_{0}"};
+inline constexpr std::string_view BuyableUseOwnStarCount{"BuyableZone_UseOwnStarCount_Id_{0}"};
 inline constexpr I AreaStarCount{"{0}_StarCount", 0, 1000};
 inline constexpr I BuyableRewardStarCount{"BuyableZone_RewardStarCount_Id_{0}", 0, 1000};
 inline constexpr F AreaActivateTimer{"{0}_ActivateTimer", 0, kHour};
