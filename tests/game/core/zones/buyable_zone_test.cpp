@@ -287,6 +287,7 @@ TEST(BuyableZone, ABoughtPumpIsCarvedOutOfTheWalkways) {
     Engine::NavMeshHit hit;
     ASSERT_TRUE(Engine::NavigationWorld::Get().IsBuilt());
     EXPECT_TRUE(Engine::NavMesh::SamplePosition(kPump3Building, hit, 0.3f)) << "open ground before buying";
+    EXPECT_TRUE(Engine::NavMesh::SamplePosition(kPump3Patch, hit, 0.3f)) << "the pay volume is no wall";
     run.SetBalance(300);
     run.StandAt(kPump3Patch);
     run.Seconds(6.0f);
