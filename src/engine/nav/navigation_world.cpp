@@ -38,6 +38,7 @@ constexpr unsigned char kMediumAvoidance = 1;
 constexpr unsigned char kFineAvoidance = 3;
 constexpr int kCrowdedNeighbours = 3;
 constexpr float kArriveTolerance = 0.01f;
+constexpr float kStationarySeconds = 0.5f;  // how long a moving collider stands still before it carves
 constexpr float kNudgeDistance = 1.0f;
 
 template <class T, void (*Free)(T*)>
@@ -68,6 +69,13 @@ struct ObstacleRecord {
     bool evaluated = false;  // the collider's fixed checks (controller, agent, ground) have run
     bool candidate = false;  // a static solid that may block
     bool blocks = false;     // carved into the tiles it touches
+    // A collider that moves frame after frame (a car, a carried crate) is in motion: it stops
+    // carving, so it does not rebuild its tiles every frame, and carves again once it has stood
+    // still for kStationarySeconds. A single move (a teleport, a building put in place) re-carves
+    // at once.
+    bool inMotion = false;
+    long long lastMoveFrame = -2;
+    float lastMoveTime = 0;
     NavBuild::ObstacleBox box{};
     // The collider as last seen.
     unsigned long long version = 0;
@@ -97,6 +105,7 @@ struct NavigationWorld::Impl final : ColliderObserver {
     std::vector<unsigned char> tileDirty;
     std::vector<int> dirtyTiles;  // in the order they were marked
     std::unordered_map<const Behaviour*, ObstacleRecord> obstacles;
+    unsigned long long tileBuilds = 0;  // tiles built since the world was made
 
     Impl() {
         filter.setIncludeFlags(0xffff);
@@ -171,10 +180,27 @@ struct NavigationWorld::Impl final : ColliderObserver {
         }
         if (!r.candidate) return;
         const unsigned long long version = c.transform().version();
+        const long long frame = Time::frameCount();
+        const float now = Time::time();
+        if (r.version != 0 && version != r.version && frame != r.lastMoveFrame) {
+            if (frame - r.lastMoveFrame == 1) r.inMotion = true;
+            r.lastMoveFrame = frame;
+            r.lastMoveTime = now;
+        }
+        bool settled = false;
+        if (r.inMotion) {
+            if (now - r.lastMoveTime < kStationarySeconds) {
+                r.version = version;
+                if (r.blocks) SetCarve(r, false, r.box);
+                return;
+            }
+            r.inMotion = false;
+            settled = true;
+        }
         const bool trigger = c.isTrigger();
         const bool attached = c.attachedRigidbody() != nullptr;
         const int layer = c.gameObject().layer() & 31;
-        if (version == r.version && trigger == r.trigger && attached == r.attached && layer == r.layer &&
+        if (!settled && version == r.version && trigger == r.trigger && attached == r.attached && layer == r.layer &&
             c.shapeKind() == r.kind && c.center() == r.center && c.shapeParams() == r.params) {
             return;
         }
@@ -202,6 +228,7 @@ struct NavigationWorld::Impl final : ColliderObserver {
     // ---- tiles ----
 
     bool BuildTileNow(int x, int z) {
+        ++tileBuilds;
         const int index = z * grid.tilesX + x;
         tileDirty[index] = 0;
         int x0, z0, x1, z1;
@@ -322,6 +349,7 @@ size_t NavigationWorld::tileCount() const {
 }
 
 size_t NavigationWorld::dirtyTileCount() const { return _impl->dirtyTiles.size(); }
+unsigned long long NavigationWorld::tileBuildCount() const { return _impl->tileBuilds; }
 
 void NavigationWorld::EnsureBuilt() {
     if (_dirty) {

@@ -72,6 +72,37 @@ INSTANTIATE_TEST_SUITE_P(Blockers, TileChanges,
                                                                             : std::string("NavMeshObstacle");
                          });
 
+// A collider that moves frame after frame (a car on its road) stops carving, so its tiles are not
+// rebuilt every frame; once it has stood still for a moment it carves where it stopped.
+TEST(TileChanges, AColliderInMotionCarvesOnlyOnceItStandsStill) {
+    Yard yard;
+    yard.Frame();
+    auto& world = Engine::NavigationWorld::Get();
+    ASSERT_TRUE(world.IsBuilt());
+    glm::vec3 at{-6, 1, -5};
+    auto* car = Engine::GameObject::Create("Car");
+    car->transform().SetPosition(at);
+    car->AddComponent<Engine::BoxCollider>()->SetSize({2, 2, 2});
+    yard.Frame();
+    yard.Frame();
+    EXPECT_FALSE(Walkable({-6, 0, -5})) << "parked, it carves";
+
+    const unsigned long long before = world.tileBuildCount();
+    for (int i = 0; i < 60; ++i) {  // one second at 9 m/s
+        at.x += 0.15f;
+        car->transform().SetPosition(at);
+        yard.Frame();
+    }
+    const unsigned long long whileDriving = world.tileBuildCount() - before;
+    EXPECT_LE(whileDriving, 16u) << "only setting off changes tiles, not every frame of the drive";
+    EXPECT_TRUE(Walkable({-6, 0, -5})) << "where it stood";
+    EXPECT_TRUE(Walkable({at.x, 0, at.z})) << "in motion it does not carve";
+
+    for (int i = 0; i < 40; ++i) yard.Frame();  // two thirds of a second standing still
+    EXPECT_FALSE(Walkable({at.x, 0, at.z})) << "stopped, it carves again";
+    EXPECT_TRUE(Walkable({-6, 0, -5}));
+}
+
 TEST(TileChanges, TriggersLowThingsAndBodiesAreNotCarved) {
     Yard yard;
     yard.Frame();
