@@ -38,7 +38,7 @@ constexpr unsigned char kMediumAvoidance = 1;
 constexpr unsigned char kFineAvoidance = 3;
 constexpr int kCrowdedNeighbours = 3;
 constexpr float kArriveTolerance = 0.01f;
-constexpr float kStationarySeconds = 0.5f;  // how long a moving collider stands still before it carves
+constexpr float kStationarySeconds = 2.0f;  // longer than a car waits in a moving queue
 constexpr float kNudgeDistance = 1.0f;
 
 template <class T, void (*Free)(T*)>

@@ -98,7 +98,7 @@ TEST(TileChanges, AColliderInMotionCarvesOnlyOnceItStandsStill) {
     EXPECT_TRUE(Walkable({-6, 0, -5})) << "where it stood";
     EXPECT_TRUE(Walkable({at.x, 0, at.z})) << "in motion it does not carve";
 
-    for (int i = 0; i < 40; ++i) yard.Frame();  // two thirds of a second standing still
+    for (int i = 0; i < 135; ++i) yard.Frame();  // more than two seconds standing still
     EXPECT_FALSE(Walkable({at.x, 0, at.z})) << "stopped, it carves again";
     EXPECT_TRUE(Walkable({-6, 0, -5}));
 }
