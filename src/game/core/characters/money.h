@@ -42,7 +42,7 @@ private:
 // One note of a pile in a money zone or a buyable zone.
 class MoneyModel : public Library::Utils::PoolableObject {
 public:
-    float MoneyAmount = 0;
+    double MoneyAmount = 0;
     Engine::Tween MoveTweener;
 
     void KillTweener();

@@ -164,6 +164,10 @@ public:
     // The station snapshot of price state and first-time flags that the save keeps.
     void TriggerStationGasPriceEvent();
 
+    // Factor on every payment: 1, or 1 + the percentage / 100 of an active profit offer.
+    float IncomeScaler() const { return _incomeScaler; }
+    void SetIncomeScaler(float scaler) { _incomeScaler = scaler > 0 ? scaler : 1; }
+
     // ---- the fuel price (station_manager_gas_price.cpp) ----
     // The arithmetic and state: base price, the player's price, anger, the automatic price.
     const GasPriceEconomy& GasPrice() const { return _gasPrice; }
@@ -214,6 +218,7 @@ protected:
     void Update() override;
 
 private:
+    float _incomeScaler = 1;
     void ReadRemoteSettings();
     // The saved station data, or nullptr when there is none or it is damaged (not finite).
     static const StationSnapshot* UsableSavedStationData();

@@ -10,6 +10,8 @@
 #include "game/core/zones/gas_tank_truck.h"
 #include "game/core/zones/gas_tank_zone.h"
 #include "game/core/zones/gas_zone.h"
+#include "game/core/zones/money_generate_zone.h"
+#include "game/core/zones/money_zone.h"
 #include "game/core/zones/saved_unlock.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "game/core/zones/zone_activator.h"
@@ -36,6 +38,8 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<CarRestaurantZone>("CarRestaurantZone");
     registry.Add<BuyableZone>("BuyableZone");
     registry.Add<EquipItemZone>("EquipItemZone");
+    registry.Add<MoneyZone>("MoneyZone");
+    registry.Add<MoneyGenerateZone>("MoneyGenerateZone");
     registry.Add<SavedUnlock>("SavedUnlock");
 }
 
