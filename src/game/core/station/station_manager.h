@@ -218,7 +218,6 @@ protected:
     void Update() override;
 
 private:
-    float _incomeScaler = 1;
     void ReadRemoteSettings();
     // The saved station data, or nullptr when there is none or it is damaged (not finite).
     static const StationSnapshot* UsableSavedStationData();
@@ -287,6 +286,7 @@ private:
     Engine::CallbackList<bool> _onShowInflationUIs;
     Engine::CallbackList<> _onInflationWarningStarted;
     Engine::CallbackList<> _onInflationActivated;
+    float _incomeScaler = 1;
 };
 
 }  // namespace PebblewickGames::Game::Core
