@@ -25,21 +25,31 @@ Utils::PoolableObject* MakeTemplate() {
     return root->AddComponent<Utils::MoneyPoolable>();
 }
 
-void PoolTakeAndReturn(benchmark::State& state) {
-    Engine::Runtime rt;
-    Utils::RegisterLibraryUtilsComponents(rt.registry());
+// A pool of 20 copies of the template, filled when it wakes.
+Utils::SimpleObjectPooler* MakePooler() {
     auto* go = Engine::GameObject::Create("Pooler");
     go->SetActive(false);
     auto* pooler = go->AddComponent<Utils::SimpleObjectPooler>();
     pooler->ObjectToPool = MakeTemplate();
     pooler->PoolSize = 20;
     go->SetActive(true);
+    return pooler;
+}
+
+// What play does with a pooled object: take it, wake it, give it back.
+void TakeAndReturnEachIteration(benchmark::State& state, Utils::SimpleObjectPooler& pooler) {
     for (auto _ : state) {
-        Utils::PoolableObject* obj = pooler->GetPooledObject();
+        Utils::PoolableObject* obj = pooler.GetPooledObject();
         obj->Execute();
         obj->gameObject().SetActive(true);
         obj->Destroy();
     }
+}
+
+void PoolTakeAndReturn(benchmark::State& state) {
+    Engine::Runtime rt;
+    Utils::RegisterLibraryUtilsComponents(rt.registry());
+    TakeAndReturnEachIteration(state, *MakePooler());
 }
 BENCHMARK(PoolTakeAndReturn);
 
@@ -62,18 +72,7 @@ void PoolTakeAndReturnAmongWaiters(benchmark::State& state) {
         waiter->StartCoroutine(waiter->Wait());
         waiter->Invoke("Ring", 1000.0f);
     }
-    auto* go = Engine::GameObject::Create("Pooler");
-    go->SetActive(false);
-    auto* pooler = go->AddComponent<Utils::SimpleObjectPooler>();
-    pooler->ObjectToPool = MakeTemplate();
-    pooler->PoolSize = 20;
-    go->SetActive(true);
-    for (auto _ : state) {
-        Utils::PoolableObject* obj = pooler->GetPooledObject();
-        obj->Execute();
-        obj->gameObject().SetActive(true);
-        obj->Destroy();
-    }
+    TakeAndReturnEachIteration(state, *MakePooler());
 }
 BENCHMARK(PoolTakeAndReturnAmongWaiters)->Arg(0)->Arg(1000);
 
