@@ -48,7 +48,7 @@ struct TextItem {
     std::string text;
     glm::mat4 model;  // text space (x right, y up, one unit = one line height) to world
     glm::vec4 color;
-    TextAnchor anchor;
+    TextMeshAnchor anchor;
     bool outline;
     float distance;
 };

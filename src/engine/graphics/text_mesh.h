@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-enum class TextAnchor { Left = 0, Center = 1, Right = 2 };
+enum class TextMeshAnchor { Left = 0, Center = 1, Right = 2 };
 
 class TextMesh : public Renderer {
 public:
@@ -22,8 +22,8 @@ public:
     void SetSize(float s) { _size = s; }
     const glm::vec4& color() const { return _material.color; }
     void SetColor(const glm::vec4& c) { _material.color = c; }
-    TextAnchor anchor() const { return _anchor; }
-    void SetAnchor(TextAnchor a) { _anchor = a; }
+    TextMeshAnchor anchor() const { return _anchor; }
+    void SetAnchor(TextMeshAnchor a) { _anchor = a; }
     bool faceCamera() const { return _faceCamera; }
     void SetFaceCamera(bool f) { _faceCamera = f; }
     // A soft dark copy just behind the letters, for labels over busy backgrounds.
@@ -36,7 +36,7 @@ private:
     std::string _text;
     float _size = 0.5f;
     Material _material{glm::vec4(0.17f, 0.18f, 0.21f, 1.0f)};
-    TextAnchor _anchor = TextAnchor::Center;
+    TextMeshAnchor _anchor = TextMeshAnchor::Center;
     bool _faceCamera = false;
     bool _outline = false;
 };

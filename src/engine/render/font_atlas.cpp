@@ -99,7 +99,7 @@ float FontAtlas::LineWidth(const std::vector<int>& codes) const {
     return w;
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, TextAnchor anchor) const {
+std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, TextMeshAnchor anchor) const {
     std::vector<GlyphQuad> quads;
     if (_glyphs.empty()) return quads;
     std::vector<std::vector<int>> lines(1);
@@ -114,7 +114,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, TextAnchor ancho
     const float tw = static_cast<float>(kAtlas);
     for (const auto& line : lines) {
         const float width = LineWidth(line);
-        float x = anchor == TextAnchor::Left ? 0.0f : anchor == TextAnchor::Right ? -width : -width * 0.5f;
+        float x = anchor == TextMeshAnchor::Left ? 0.0f : anchor == TextMeshAnchor::Right ? -width : -width * 0.5f;
         for (int cp : line) {
             const int i = (cp >= kFirst && cp < kFirst + kCount) ? cp - kFirst : '?' - kFirst;
             const Glyph& g = _glyphs[static_cast<size_t>(i)];

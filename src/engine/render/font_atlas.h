@@ -30,7 +30,7 @@ public:
     GLuint texture() const { return _texture; }
 
     // UTF-8 text, "\n" starts a new line; characters outside Latin-1 show as '?'.
-    std::vector<GlyphQuad> Layout(std::string_view text, TextAnchor anchor) const;
+    std::vector<GlyphQuad> Layout(std::string_view text, TextMeshAnchor anchor) const;
 
 private:
     struct Glyph {
