@@ -112,7 +112,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 
 void GameObject::OnSiblingOrderChanged() {}
 
-int GameObject::RootIndex() const {
+int GameObject::rootIndex() const {
     if (!_scene) return 0;
     const auto& roots = _scene->_roots;
     return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());

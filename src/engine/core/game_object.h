@@ -66,7 +66,7 @@ public:
     // Internal to the runtime and the scene loader.
     void OnParentChanged(bool wasActiveInHierarchy);
     void OnSiblingOrderChanged();
-    int RootIndex() const;
+    int rootIndex() const;
     void SetRootIndex(int index);
     Component* AttachComponent(std::unique_ptr<Component> c);  // registers and, if live, wakes it
     bool constructed() const { return _constructed; }

@@ -173,8 +173,8 @@ void Transform::DetachFromParent() {
     _parent = nullptr;
 }
 
-int Transform::GetSiblingIndex() const {
-    if (!_parent) return _gameObject->RootIndex();
+int Transform::siblingIndex() const {
+    if (!_parent) return _gameObject->rootIndex();
     const auto& s = _parent->_children;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }

@@ -58,7 +58,7 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
     return _world ? _world->PathStatus(*this) : NavMeshPathStatus::PathInvalid;
 }
 float NavMeshAgent::remainingDistance() const { return _world ? _world->RemainingDistance(*this) : _remaining; }
-glm::vec3 NavMeshAgent::velocity() const { return _world ? _world->Velocity(*this) : glm::vec3(0.0f); }
+glm::vec3 NavMeshAgent::velocity() const { return _world ? _world->GetVelocity(*this) : glm::vec3(0.0f); }
 void NavMeshAgent::SetVelocity(const glm::vec3& v) {
     if (_world) _world->SetVelocity(*this, v);
 }

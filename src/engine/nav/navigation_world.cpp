@@ -711,7 +711,7 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
     return d;
 }
 
-glm::vec3 NavigationWorld::Velocity(const NavMeshAgent& agent) const {
+glm::vec3 NavigationWorld::GetVelocity(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = _impl->Agent(agent);
     return ag ? V(ag->vel) : glm::vec3(0.0f);
 }

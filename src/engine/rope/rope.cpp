@@ -16,7 +16,7 @@ void Rope::SetEnds(Transform* start, Transform* end) {
     if (_points.empty()) EnsurePoints();
 }
 
-float Rope::Length() const {
+float Rope::CurrentLength() const {
     float total = 0;
     for (size_t i = 1; i < _points.size(); ++i) total += glm::length(_points[i] - _points[i - 1]);
     return total;

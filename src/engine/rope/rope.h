@@ -21,7 +21,7 @@ public:
     Transform* end() const { return _end ? &_end->transform() : nullptr; }
 
     // Length of the polyline now (stretched or slack).
-    float Length() const;
+    float CurrentLength() const;
     // The length the constraints hold: the tuned length times the stretching scale.
     float restLength() const { return _length * _stretchingScale; }
     float length() const { return _length; }

@@ -17,7 +17,7 @@ class ComponentRegistry;
 class Spline : public Behaviour {
 public:
     void SetPoints(std::vector<glm::vec3> localPoints);
-    const std::vector<glm::vec3>& GetPoints() const { return _points; }
+    const std::vector<glm::vec3>& points() const { return _points; }
     void SetType(SplineType type) { _type = type; }
     void SetClosed(bool closed) { _closed = closed; }
 

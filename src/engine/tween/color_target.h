@@ -8,14 +8,14 @@ namespace Engine {
 class IColorTarget {
 public:
     virtual ~IColorTarget() = default;
-    virtual glm::vec4 GetColor() const = 0;
+    virtual glm::vec4 color() const = 0;
     virtual void SetColor(const glm::vec4& rgba) = 0;
 };
 
 class IAlphaTarget {
 public:
     virtual ~IAlphaTarget() = default;
-    virtual float GetAlpha() const = 0;
+    virtual float alpha() const = 0;
     virtual void SetAlpha(float alpha) = 0;
 };
 

@@ -428,15 +428,15 @@ Tween Tween::PunchPosition(Transform& t, const glm::vec3& punch, float duration,
 
 Tween Tween::Color(IColorTarget& target, const glm::vec4& to, float duration) {
     IColorTarget* p = &target;
-    return To<glm::vec4>([p] { return p->GetColor(); }, [p](const glm::vec4& c) { p->SetColor(c); }, to, duration)
+    return To<glm::vec4>([p] { return p->color(); }, [p](const glm::vec4& c) { p->SetColor(c); }, to, duration)
         .SetTarget(dynamic_cast<const Object*>(&target));
 }
 
 Tween Tween::Fade(IColorTarget& target, float alpha, float duration) {
     IColorTarget* p = &target;
-    return To<float>([p] { return p->GetColor().a; },
+    return To<float>([p] { return p->color().a; },
                      [p](const float& a) {
-                         glm::vec4 c = p->GetColor();
+                         glm::vec4 c = p->color();
                          c.a = a;
                          p->SetColor(c);
                      },
@@ -446,7 +446,7 @@ Tween Tween::Fade(IColorTarget& target, float alpha, float duration) {
 
 Tween Tween::Fade(IAlphaTarget& target, float alpha, float duration) {
     IAlphaTarget* p = &target;
-    return To<float>([p] { return p->GetAlpha(); }, [p](const float& a) { p->SetAlpha(a); }, alpha, duration)
+    return To<float>([p] { return p->alpha(); }, [p](const float& a) { p->SetAlpha(a); }, alpha, duration)
         .SetTarget(dynamic_cast<const Object*>(&target));
 }
 

@@ -42,7 +42,7 @@ TEST(Rope, HangsAtItsLengthWithItsEndsAttached) {
     World w;
     Rope* rope = w.MakeRope({0, 3, 0}, {3, 3, 0}, 5);
     w.Run(4);
-    EXPECT_NEAR(rope->Length(), 5, 5 * 0.02f);
+    EXPECT_NEAR(rope->CurrentLength(), 5, 5 * 0.02f);
     ExpectEndsAttached(w, *rope);
     EXPECT_LT(rope->Points()[8].y, 2);  // the middle sags under gravity
     EXPECT_TRUE(rope->isSimulated());
@@ -52,7 +52,7 @@ TEST(Rope, HangsAtItsLengthWithItsEndsAttached) {
         w.b->transform().SetPosition({3 + i * 0.01f, 3, i * 0.01f});
         w.rt.Step(1.0f / 60.0f);
     }
-    EXPECT_NEAR(rope->Length(), 5, 5 * 0.02f);
+    EXPECT_NEAR(rope->CurrentLength(), 5, 5 * 0.02f);
     ExpectEndsAttached(w, *rope);
 }
 
@@ -70,7 +70,7 @@ TEST(Rope, RestsOnTheGroundAndOverColliders) {
         if (p.y < 0.06f) ++onGround;
     }
     EXPECT_GT(onGround, 2);
-    EXPECT_NEAR(rope->Length(), 8, 8 * 0.02f);
+    EXPECT_NEAR(rope->CurrentLength(), 8, 8 * 0.02f);
 }
 
 // Colliders are culled by bounds: ones far from the hose change nothing, while a scaled, turned box
@@ -125,9 +125,9 @@ TEST(Rope, StretchingScaleAndReset) {
     rope->SetStretchingScale(1.5f);
     EXPECT_FLOAT_EQ(rope->restLength(), 4.5f);
     w.Run(3);
-    EXPECT_NEAR(rope->Length(), 4.5f, 4.5f * 0.02f);
+    EXPECT_NEAR(rope->CurrentLength(), 4.5f, 4.5f * 0.02f);
     rope->ResetParticles();
-    EXPECT_NEAR(rope->Length(), 2, 1e-5f);  // a straight line between the ends
+    EXPECT_NEAR(rope->CurrentLength(), 2, 1e-5f);  // a straight line between the ends
     for (const glm::vec3& p : rope->Points()) EXPECT_FLOAT_EQ(p.y, 5);
 }
 

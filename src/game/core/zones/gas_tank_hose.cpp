@@ -7,7 +7,7 @@
 
 namespace PebblewickGames::Game::Core {
 
-float GasTankHose::GasHoseLength() const { return _gasHose ? _gasHose->Length() : 0.0f; }
+float GasTankHose::GasHoseLength() const { return _gasHose ? _gasHose->CurrentLength() : 0.0f; }
 
 float GasTankHose::HorizontalEndDistance() const {
     if (!_gasHoseStart || !_gasHoseEnd) return 0;
