@@ -17,6 +17,7 @@
 #include "game/core/services/haptic_manager.h"
 #include "game/core/services/remote_config.h"
 #include "game/core/services/remote_keys.h"
+#include "game/core/ui/action_feedback.h"
 #include "game/core/ui/gui_manager.h"
 #include "library/utils/level_shared_manager.h"
 #include "library/utils/simple_object_pooler.h"
@@ -129,6 +130,12 @@ MoneyModel* MoneyZone::SpawnMoney(glm::vec3 position, double moneyAmount, bool i
         money->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     } else {
         StartMoneyFlight(*money, _flight);
+        // Each note slaps onto the pile as it lands.
+        Engine::Ref<MoneyZone> pile(this);
+        money->MoveTweener.OnComplete([pile] {
+            if (pile)
+                if (ActionFeedback* feedback = ActionFeedback::Instance()) feedback->MoneyLanded(&pile->transform());
+        });
     }
     _moneys.emplace_back(money);
     return money;

@@ -94,12 +94,9 @@ TEST(SpawnSchedule, ABlockedSpawnBoxNeverAccumulatesTime) {
     }
 }
 
-TEST(SpawnSchedule, NoPumpIsSentVehiclesBeforeTheFirstHoseWhereTheSceneWaitsForIt) {
-    StationSite s(false);
-    SetFields(*s.station, {{"_holdVehiclesUntilFirstHose", true}});
-    // The gate is set when the manager first runs; here we ask for it as a fresh level would.
-    for (GasZone* pump : {s.Pump(1), s.Pump(2)}) pump->CanSpawnVehicles = false;
-    LevelManager::Instance()->StartLevel();
+TEST(SpawnSchedule, OnAFirstPlayNoPumpIsSentVehiclesBeforeTheFirstHose) {
+    StationSite s(true, false);
+    for (GasZone* pump : {s.Pump(1), s.Pump(2)}) EXPECT_FALSE(pump->CanSpawnVehicles);
     s.Seconds(3);
     EXPECT_TRUE(StationSite::Cars().empty());
     s.station->OnHoseAttachedToGasTank();

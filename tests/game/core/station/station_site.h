@@ -1,6 +1,7 @@
 #pragma once
 // The real gas station site, headless, with its level started and saves in a temporary folder; the
 // customer cars that are out on the station's paths, and frame steps of an exact binary length.
+// Unless asked for a first play, the player has laid the first hose (cars come to the pumps).
 #include <string>
 #include <vector>
 
@@ -28,12 +29,13 @@ struct StationSite {
     Engine::Runtime rt{Options()};
     StationManager* station = nullptr;
 
-    explicit StationSite(bool startLevel = true) {
+    explicit StationSite(bool startLevel = true, bool firstHoseLaid = true) {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
         rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves.path());
         rt.scenes().LoadScene("gas_station_1");
         Frames(2, 1.0f / 64);
         station = StationManager::Instance();
+        if (firstHoseLaid) station->OnHoseAttachedToGasTank();
         if (startLevel) LevelManager::Instance()->StartLevel();
     }
     static Engine::RuntimeOptions Options() {
