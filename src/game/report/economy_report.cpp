@@ -81,8 +81,8 @@ void EconomyReport::WriteRow(int second) {
     }
     // What customers paid is not reported by the pumps yet: the cell stays empty.
     row += fmt::format(",,{:.2f}", _second.moneyCollected);
-    if (Core::ProgressManager::InstanceExists()) {
-        _lastMoney = Core::ProgressManager::Instance()->GetItemQuantity(Core::ItemType::Gold);
+    if (auto* progress = Core::ProgressManager::InstanceIfExists()) {
+        _lastMoney = progress->GetItemQuantity(Core::ItemType::Gold);
         row += fmt::format(",{:.2f}", *_lastMoney);
     } else {
         row += ",";

@@ -76,6 +76,10 @@ public:
     }
     // Never searches or creates.
     static bool InstanceExists() { return static_cast<bool>(_instance); }
+    // The instance InstanceExists() speaks of, else nullptr; never searches or creates. For code
+    // that may run without the persistent managers. Unlike Existing(), it does not find a placed
+    // instance whose Awake has not run yet.
+    static T* InstanceIfExists() { return _instance.Get(); }
 
     // The live instance, when there is one; never creates.
     static T* Existing() {

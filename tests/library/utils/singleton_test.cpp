@@ -44,13 +44,24 @@ public:
     void Awake() override { found = Keeper::Instance(); }
 };
 
+// Asks for the keeper both ways from its own Awake, before the keeper placed after it is awake.
+class EarlyPeeker : public Engine::Behaviour {
+public:
+    Keeper* ifExists = nullptr;
+    Keeper* existing = nullptr;
+    void Awake() override {
+        ifExists = Keeper::InstanceIfExists();
+        existing = Keeper::Existing();
+    }
+};
+
 // Scenes written to a folder of their own: "one" and "two" each hold a LevelBoss and a Keeper.
 struct Scenes : ::testing::Test {
     Testing::TempDir dir{"singleton-test"};
     std::unique_ptr<Engine::Runtime> rt;
 
     void SetUp() override {
-        dir.Write("scenes/index.json", R"({ "scenes": ["one", "two", "early"] })");
+        dir.Write("scenes/index.json", R"({ "scenes": ["one", "two", "early", "peek"] })");
         for (const char* name : {"one", "two"}) {
             dir.Write(std::string("scenes/") + name + ".json",
                       std::string(R"({ "name": ")") + name + R"(", "objects": [
@@ -60,12 +71,16 @@ struct Scenes : ::testing::Test {
         dir.Write("scenes/early.json", R"({ "name": "early", "objects": [
                     { "id": 1, "name": "Caller", "components": [ { "type": "EarlyCaller" } ] },
                     { "id": 2, "name": "PlacedKeeper", "components": [ { "type": "Keeper" } ] } ] })");
+        dir.Write("scenes/peek.json", R"({ "name": "peek", "objects": [
+                    { "id": 1, "name": "Peeker", "components": [ { "type": "EarlyPeeker" } ] },
+                    { "id": 2, "name": "PlacedKeeper", "components": [ { "type": "Keeper" } ] } ] })");
         Engine::RuntimeOptions options;
         options.assetsDir = dir.path();
         rt = std::make_unique<Engine::Runtime>(options);
         rt->registry().Add<LevelBoss>("LevelBoss");
         rt->registry().Add<Keeper>("Keeper");
         rt->registry().Add<EarlyCaller>("EarlyCaller");
+        rt->registry().Add<EarlyPeeker>("EarlyPeeker");
     }
     void Load(const char* name) {
         ASSERT_TRUE(rt->scenes().LoadScene(name));
@@ -171,6 +186,26 @@ TEST_F(Scenes, InstanceExistsNeverCreates) {
     EXPECT_TRUE(Keeper::InstanceExists());
     Engine::DestroyImmediate(&made->gameObject());
     EXPECT_FALSE(Keeper::InstanceExists());
+}
+
+// InstanceIfExists() is InstanceExists() ? Instance() : nullptr: it never makes a manager, and a
+// placed one counts once it is awake (Existing() finds it earlier).
+TEST_F(Scenes, InstanceIfExistsNeverCreatesAndWaitsForTheAwake) {
+    EXPECT_EQ(Keeper::InstanceIfExists(), nullptr);
+    EXPECT_EQ(Engine::FindObjectOfType<Keeper>(), nullptr) << "InstanceIfExists() made nothing";
+
+    Load("peek");
+    auto* peeker = Engine::FindObjectOfType<EarlyPeeker>();
+    ASSERT_NE(peeker, nullptr);
+    EXPECT_EQ(peeker->ifExists, nullptr) << "the placed keeper was not awake yet";
+    ASSERT_NE(peeker->existing, nullptr);
+    EXPECT_EQ(peeker->existing->gameObject().name(), "PlacedKeeper");
+    EXPECT_EQ(Keeper::InstanceIfExists(), peeker->existing);
+    EXPECT_EQ(peeker->existing->data, 42) << "found early, it still set itself up";
+
+    Engine::DestroyImmediate(&peeker->existing->gameObject());
+    EXPECT_EQ(Keeper::InstanceIfExists(), nullptr);
+    EXPECT_TRUE(Engine::FindObjectsOfType<Keeper>().empty());
 }
 
 }  // namespace

@@ -26,9 +26,8 @@ void ItemPicker::OnTriggerEnter(Engine::Collider& other) {
 void ItemPicker::PlayEffect() {
     const glm::vec3 position = transform().position();
     const glm::quat rotation = transform().rotation();
-    if (IsPoolableIfPossible && ItemToPick.Type == ItemType::Gold &&
-        Library::Utils::LevelSharedManager::InstanceExists()) {
-        auto* shared = Library::Utils::LevelSharedManager::Instance();
+    auto* shared = Library::Utils::LevelSharedManager::InstanceIfExists();
+    if (IsPoolableIfPossible && ItemToPick.Type == ItemType::Gold && shared) {
         if (shared->GoldItemParticlePooler) {
             if (auto* particle = shared->GoldItemParticlePooler->GetPooledObject()) {
                 particle->transform().SetPositionAndRotation(position, rotation);

@@ -124,7 +124,7 @@ bool Player::CanActivate() const {
 }
 
 double Player::CurrentMoney() const {
-    auto* progress = ProgressManager::InstanceExists() ? ProgressManager::Instance() : nullptr;
+    auto* progress = ProgressManager::InstanceIfExists();
     return progress ? progress->GetItemQuantity(ItemType::Gold) : 0.0;
 }
 

@@ -96,6 +96,6 @@ private:
 
 // The haptic manager when the persistent managers made one, else nullptr: game moments never
 // create it, so a scene run on its own plays no haptics.
-inline HapticManager* Haptics() { return HapticManager::InstanceExists() ? HapticManager::Instance() : nullptr; }
+inline HapticManager* Haptics() { return HapticManager::InstanceIfExists(); }
 
 }  // namespace PebblewickGames::Game::Core

@@ -177,7 +177,7 @@ Engine::Task CustomerInVehicle::IOnFuelTriggerEntered(float startSequenceDelay) 
     co_await Engine::WaitForSeconds{startSequenceDelay};
     Core::Vehicle* vehicle = Vehicle();
     Engine::Transform* door = vehicle ? vehicle->DriverDoorPoint.Get() : nullptr;
-    auto* pools = Utils::LevelSharedManager::InstanceExists() ? Utils::LevelSharedManager::Instance() : nullptr;
+    auto* pools = Utils::LevelSharedManager::InstanceIfExists();
     CustomerWithAnger* driver =
         pools ? pools->GetPoolableCharacter<CustomerWithAnger>(CharacterType::CustomerWithAnger) : nullptr;
     if (!driver || !door) {

@@ -103,7 +103,7 @@ void PriceGraph::AdvanceLine(float oldBase, float newBase, float deltaTime) {
 }
 
 void PriceGraph::AddMarkerDot(const glm::vec3& at) {
-    auto* shared = Utils::LevelSharedManager::InstanceExists() ? Utils::LevelSharedManager::Instance() : nullptr;
+    auto* shared = Utils::LevelSharedManager::InstanceIfExists();
     Utils::SimpleObjectPooler* pool = shared ? shared->UICirclePooler.Get() : nullptr;
     Utils::PoolableObject* dot = pool ? pool->GetPooledObject() : nullptr;
     if (!dot) return;  // a board without dots still draws its line

@@ -51,7 +51,7 @@ void StationManager::Awake() {
     if (_isRemoteConfigEnabled) ReadRemoteSettings();
     const PlayerStationData* saved = UsableSavedStationData();
     RestoreFirstTimeFlags(saved);
-    ProgressManager* progress = ProgressManager::InstanceExists() ? ProgressManager::Instance() : nullptr;
+    ProgressManager* progress = ProgressManager::InstanceIfExists();
     const bool inflationTutorialShown = progress && progress->playerData().InflationTutorialShown;
     _gasPrice.Initialize(saved, inflationTutorialShown);
     if (!inflationTutorialShown && _waitInflationTutorialToSpawnVIP) _canSpawnVIPVehicles = false;

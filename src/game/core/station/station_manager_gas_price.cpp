@@ -14,8 +14,9 @@
 namespace PebblewickGames::Game::Core {
 
 const PlayerStationData* StationManager::UsableSavedStationData() {
-    if (!ProgressManager::InstanceExists()) return nullptr;
-    const PlayerStationData* saved = ProgressManager::Instance()->GetStationData();
+    ProgressManager* progress = ProgressManager::InstanceIfExists();
+    if (!progress) return nullptr;
+    const PlayerStationData* saved = progress->GetStationData();
     if (saved && !saved->IsFinite()) {
         // An older damaged save: its NaN would flow into every price and back into the save.
         Engine::Log::Warning("The saved station data holds a time or price that is not a number; the station starts afresh");

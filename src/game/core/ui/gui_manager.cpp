@@ -240,8 +240,8 @@ void GUIManager::SpawnStarUI(glm::vec3 centerPosition, int count, const std::str
 
 Library::Utils::SimpleObjectPooler* GUIManager::IconPooler(ItemType type) const {
     using Library::Utils::LevelSharedManager;
-    if (!LevelSharedManager::InstanceExists()) return nullptr;
-    LevelSharedManager* shared = LevelSharedManager::Instance();
+    LevelSharedManager* shared = LevelSharedManager::InstanceIfExists();
+    if (!shared) return nullptr;
     return type == ItemType::Star ? shared->StarUIPooler.Get() : shared->MoneyUIPooler.Get();
 }
 

@@ -80,7 +80,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::Quit() {
     Engine::Log::Info("Quit from the menu");
-    if (ProgressManager::InstanceExists()) ProgressManager::Instance()->SavePlayerDataIfQueued(false);
+    if (auto* progress = ProgressManager::InstanceIfExists()) progress->SavePlayerDataIfQueued(false);
     Engine::Runtime::Current().RequestQuit();
 }
 

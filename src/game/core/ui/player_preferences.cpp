@@ -19,15 +19,15 @@ PlayerPreferences PlayerPreferences::Load() {
     PlayerPreferences p;
     p.SoundEffects = ReadSwitch(SoundEffectsKey);
     p.Music = ReadSwitch(MusicKey);
-    if (ProgressManager::InstanceExists()) p.Haptics = ProgressManager::Instance()->GetHapticEnabled();
-    else if (HapticManager::InstanceExists()) p.Haptics = HapticManager::Instance()->IsEnabled;
+    if (auto* progress = ProgressManager::InstanceIfExists()) p.Haptics = progress->GetHapticEnabled();
+    else if (auto* haptics = HapticManager::InstanceIfExists()) p.Haptics = haptics->IsEnabled;
     return p;
 }
 
 void PlayerPreferences::Apply(const PlayerPreferences& p) {
     Engine::Audio::Current().SetEffectsEnabled(p.SoundEffects);
     Engine::Audio::Current().SetMusicEnabled(p.Music);
-    if (HapticManager::InstanceExists()) HapticManager::Instance()->IsEnabled = p.Haptics;
+    if (auto* haptics = HapticManager::InstanceIfExists()) haptics->IsEnabled = p.Haptics;
 }
 
 void PlayerPreferences::SetSoundEffects(bool on) {
@@ -41,8 +41,8 @@ void PlayerPreferences::SetMusic(bool on) {
 }
 
 void PlayerPreferences::SetHaptics(bool on) {
-    if (HapticManager::InstanceExists()) HapticManager::Instance()->IsEnabled = on;
-    if (ProgressManager::InstanceExists()) ProgressManager::Instance()->SetHapticStatus(on);
+    if (auto* haptics = HapticManager::InstanceIfExists()) haptics->IsEnabled = on;
+    if (auto* progress = ProgressManager::InstanceIfExists()) progress->SetHapticStatus(on);
 }
 
 }  // namespace PebblewickGames::Game::Core

@@ -28,8 +28,6 @@
 namespace PebblewickGames::Game::Core {
 
 namespace {
-ProgressManager* Progress() { return ProgressManager::InstanceExists() ? ProgressManager::Instance() : nullptr; }
-
 void SetShown(const Engine::Ref<Engine::Transform>& container, bool shown) {
     if (container) container->gameObject().SetActive(shown);
 }
@@ -81,7 +79,7 @@ void BuyableZone::ApplyRemoteSettings() {
 void BuyableZone::Start() {
     bool canBought = _canBought;
     bool asUnlocked = _startAsUnlocked;
-    if (ProgressManager* progress = Progress()) {
+    if (ProgressManager* progress = ProgressManager::InstanceIfExists()) {
         if (const PlayerBuyable* saved = progress->GetBuyable(ProgressId)) {
             // A hand-edited or stale record never pays more than the price, nor a part of a unit.
             const double paid = std::isfinite(saved->PayedAmount) ? saved->PayedAmount : 0.0;
@@ -98,7 +96,7 @@ void BuyableZone::Start() {
 }
 
 void BuyableZone::Save() {
-    if (ProgressManager* progress = Progress())
+    if (ProgressManager* progress = ProgressManager::InstanceIfExists())
         progress->SetBuyable(ProgressId, _isBuyed, _canBeBought, static_cast<float>(TotalPaid));
 }
 
@@ -147,7 +145,8 @@ void BuyableZone::Buy(bool instant) {
 
 void BuyableZone::BuyNow(bool instant) {
     Buy(instant);
-    if (ProgressManager* progress = Progress()) progress->IncreaseGameDataLastUnlockedBuildingIndex();
+    if (ProgressManager* progress = ProgressManager::InstanceIfExists())
+        progress->IncreaseGameDataLastUnlockedBuildingIndex();
     if (HapticManager* haptics = Haptics()) haptics->HapticOnBuyZoneBought();
     if (_rewardStarCount > 0) {
         const glm::vec3 from = (_buyableContainer ? _buyableContainer->position() : transform().position());
@@ -193,7 +192,7 @@ void BuyableZone::OnBuyableZoneTriggerStayed(Engine::Collider& collider) {
         _triggerDuration = 0;
         return;
     }
-    ProgressManager* progress = Progress();
+    ProgressManager* progress = ProgressManager::InstanceIfExists();
     LevelManager* level = LevelManager::Existing();
     if (!progress || !level) return;
     const ItemType currency = _payType == BuyablePayType::Star ? ItemType::Star : ItemType::Gold;

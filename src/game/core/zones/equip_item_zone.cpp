@@ -20,10 +20,6 @@
 
 namespace PebblewickGames::Game::Core {
 
-namespace {
-ProgressManager* Progress() { return ProgressManager::InstanceExists() ? ProgressManager::Instance() : nullptr; }
-}  // namespace
-
 void EquipItemZone::Awake() {
     if (_isRemoteConfigEnabled) {
         _activeTime = RemoteConfig::RemoteConfigGetFloat(RemoteKeys::EquipItemActiveTime, _remoteName, _activeTime);
@@ -34,7 +30,7 @@ void EquipItemZone::Awake() {
 
 void EquipItemZone::Start() {
     _level = Engine::FindObjectOfType<LevelManager>();
-    ProgressManager* progress = Progress();
+    ProgressManager* progress = ProgressManager::InstanceIfExists();
     const EquippedItemData* saved = progress ? &progress->GetEquipData() : nullptr;
     if (saved && saved->EquipZoneName && *saved->EquipZoneName == _equipZoneName) {
         ActivateEquipItem(saved->EquipTimeRemaining, saved->TotalEquipTime);
@@ -56,7 +52,7 @@ void EquipItemZone::ActivateEquipItem(float remainingTime, float totalTime) {
     _status = EquipItemZoneStatus::Equipped;
     if (_itemModel) _itemModel->gameObject().SetActive(false);
     SetOfferShown(false);
-    if (ProgressManager* progress = Progress())
+    if (ProgressManager* progress = ProgressManager::InstanceIfExists())
         progress->SetEquippedItem(_equipZoneName, _equipType, _equipRemainingTime, _equipTotalTime);
     Utils::EventManager::TriggerEvent(EquipItemEvent{true, this});
 }
@@ -68,7 +64,7 @@ void EquipItemZone::DeActivateEquipItem() {
     _status = EquipItemZoneStatus::Charging;
     if (_itemModel) _itemModel->gameObject().SetActive(true);
     if (_rewardedContainer) _rewardedContainer->gameObject().SetActive(false);
-    if (ProgressManager* progress = Progress()) {
+    if (ProgressManager* progress = ProgressManager::InstanceIfExists()) {
         // An empty record: nothing is lent.
         progress->GetEquipData() = EquippedItemData{};
         progress->SavePlayerData();
@@ -90,7 +86,7 @@ void EquipItemZone::LateUpdate() {
     } else if (_status == EquipItemZoneStatus::Equipped) {
         _equipRemainingTime = std::max(_equipRemainingTime - dt, 0.0f);
         if (_equipRemainingTime <= 0) DeActivateEquipItem();
-        else if (ProgressManager* progress = Progress())
+        else if (ProgressManager* progress = ProgressManager::InstanceIfExists())
             progress->SetEquippedItem(_equipZoneName, _equipType, _equipRemainingTime, _equipTotalTime);
     }
     SetStatusUIs();

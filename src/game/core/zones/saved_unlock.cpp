@@ -11,8 +11,9 @@ void SavedUnlock::Start() {
     if (!_zone) _zone = gameObject().GetComponent<UnlockedZone>();
     if (!_zone) return;
     _listener = _zone->OnUnlockedEvent().AddListener([this] { OnZoneUnlocked(); });
-    if (!ProgressManager::InstanceExists()) return;
-    const PlayerBuyable* record = ProgressManager::Instance()->GetBuyable(ProgressId);
+    ProgressManager* progress = ProgressManager::InstanceIfExists();
+    if (!progress) return;
+    const PlayerBuyable* record = progress->GetBuyable(ProgressId);
     if (!record || !record->IsBought) return;
     _restoring = true;
     _zone->Unlock(true);
@@ -24,10 +25,10 @@ void SavedUnlock::OnDestroy() {
 }
 
 void SavedUnlock::OnZoneUnlocked() {
-    if (_restoring || !ProgressManager::InstanceExists()) return;
-    ProgressManager& progress = *ProgressManager::Instance();
-    const PlayerBuyable* record = progress.GetBuyable(ProgressId);
-    progress.SetBuyable(ProgressId, true, true, record ? record->PayedAmount : 0);
+    ProgressManager* progress = ProgressManager::InstanceIfExists();
+    if (_restoring || !progress) return;
+    const PlayerBuyable* record = progress->GetBuyable(ProgressId);
+    progress->SetBuyable(ProgressId, true, true, record ? record->PayedAmount : 0);
 }
 
 void SavedUnlock::Fields(Engine::FieldVisitor& v) {
