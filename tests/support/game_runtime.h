@@ -5,6 +5,10 @@
 //   struct MyWorld : Testing::GameRuntime {
 //       MyWorld() : GameRuntime("forecourt-my") { rt.scenes().LoadScene("gas_station_1"); }
 //   };
+//
+// A restart is a second runtime on the first one's saves: GameRuntime(Testing::SavesIn{dir.path()}).
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -21,13 +25,28 @@ inline Engine::RuntimeOptions GameAssetsOptions() {
     return o;
 }
 
+// A saves folder the test owns, so that it outlives one runtime.
+struct SavesIn {
+    std::filesystem::path folder;
+};
+
 struct GameRuntime {
-    TempDir saves;
+    // Declared before the runtime: its last writes land before the folder is removed.
+    std::optional<TempDir> ownSaves;
+    std::filesystem::path savesFolder;
     Engine::Runtime rt{GameAssetsOptions()};
 
-    explicit GameRuntime(const std::string& savesPrefix = "forecourt-game") : saves(savesPrefix) {
+    // Saves in a fresh folder of its own, removed with it.
+    explicit GameRuntime(const std::string& savesPrefix = "forecourt-game")
+        : ownSaves(std::in_place, savesPrefix), savesFolder(ownSaves->path()) {
+        Boot();
+    }
+    explicit GameRuntime(const SavesIn& saves) : savesFolder(saves.folder) { Boot(); }
+
+private:
+    void Boot() {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves.path());
+        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(savesFolder);
     }
 };
 

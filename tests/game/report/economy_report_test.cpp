@@ -12,13 +12,12 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
-#include "engine/io/data_folder.h"
-#include "engine/services/remote_settings.h"
-#include "game/boot/component_catalog.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/station/station_manager.h"
 #include "game/report/economy_report.h"
 #include "library/utils/event_manager.h"
+#include "support/game_runtime.h"
+#include "support/remote_settings_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,20 +41,13 @@ std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& path)
     return rows;
 }
 
-struct ReportRun : ::testing::Test {
+struct ReportRun : ::testing::Test, Testing::GameRuntime {
     Testing::TempDir dir{"forecourt-report"};
-    Engine::Runtime rt{Options()};
     std::unique_ptr<EconomyReport> report;
 
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.assetsDir = FORECOURT_TEST_ASSETS;
-        return o;
-    }
+    ReportRun() : GameRuntime("forecourt-report-saves") {}
     void SetUp() override {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(dir.path() / "saves");
-        Engine::RemoteSettings::Current().SetSource(std::make_unique<Engine::FileRemoteSettings>());
+        Testing::UseRemoteSettings("{}");
         report = std::make_unique<EconomyReport>(dir.path() / "report");
         ASSERT_FALSE(report->Failed()) << report->Error();
         rt.scenes().LoadScene("gas_station_1");

@@ -11,6 +11,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/services/remote_settings.h"
 #include "game/core/progress/progress_manager.h"
+#include "support/remote_settings_text.h"
 #include "support/temp_dir.h"
 
 namespace ProgressTesting {
@@ -20,9 +21,7 @@ using namespace PebblewickGames::Game::Core;
 struct World {
     explicit World(const std::string& remoteJson = "{}") {
         Engine::Storage::Current().SetDataFolder(dir.path());
-        auto remote = std::make_unique<Engine::FileRemoteSettings>();
-        remote->AddText(remoteJson, "test remote settings");
-        Engine::RemoteSettings::Current().SetSource(std::move(remote));
+        Testing::UseRemoteSettings(remoteJson);
     }
 
     ProgressManager* Start(int moneyStart = 100) {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
-#include "engine/services/remote_settings.h"
 #include "game/core/services/remote_config.h"
 #include "game/core/services/remote_config_json.h"
 #include "game/core/services/remote_keys.h"
 #include "library/utils/animation_curve.h"
 #include "support/log_capture.h"
+#include "support/remote_settings_text.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ struct Tables {
 
 struct RemoteConfigTest : ::testing::Test {
     void Remote(const std::string& json) {
-        auto source = std::make_unique<Engine::FileRemoteSettings>();
-        source->AddText(json, "test");
-        Engine::RemoteSettings::Current().SetSource(std::move(source));
+        Testing::UseRemoteSettings(json);
     }
     Engine::Runtime rt;
 };

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/runtime.h"
-#include "engine/services/remote_settings.h"
 #include "game/core/station/gas_price_economy.h"
 #include "library/utils/animation_curve_serializer.h"
 #include "support/log_capture.h"
+#include "support/remote_settings_text.h"
 
 namespace {
 
@@ -320,9 +320,7 @@ TEST(GasPriceEconomy, ASnapshotWithANonFiniteTimeOrPriceIsNotUsable) {
 
 struct GasPriceRemoteTest : ::testing::Test {
     void Remote(const std::string& json) {
-        auto source = std::make_unique<Engine::FileRemoteSettings>();
-        source->AddText(json, "test");
-        Engine::RemoteSettings::Current().SetSource(std::move(source));
+        Testing::UseRemoteSettings(json);
     }
     static std::string CurveSetting(const LibUtils::AnimationCurve& curve) {
         nlohmann::ordered_json j;

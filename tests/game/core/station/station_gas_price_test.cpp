@@ -11,16 +11,15 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
-#include "engine/io/data_folder.h"
-#include "engine/services/remote_settings.h"
-#include "game/boot/component_catalog.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/station/station_manager.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
+#include "support/game_runtime.h"
 #include "support/log_capture.h"
+#include "support/remote_settings_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,23 +38,13 @@ struct Recorder : LibUtils::EventListener<T> {
 };
 
 // One run of the game on a save folder: splash, the saved site, the level started.
-struct Session {
-    Engine::Runtime rt{Options()};
-
-    explicit Session(const Testing::TempDir& saves, const std::string& remote = "{}") {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves.path());
-        auto source = std::make_unique<Engine::FileRemoteSettings>();
-        source->AddText(remote, "test");
-        Engine::RemoteSettings::Current().SetSource(std::move(source));
+struct Session : Testing::GameRuntime {
+    explicit Session(const Testing::TempDir& saves, const std::string& remote = "{}")
+        : GameRuntime(Testing::SavesIn{saves.path()}) {
+        Testing::UseRemoteSettings(remote);
         rt.scenes().LoadScene("splash");
     }
     ~Session() { rt.SendApplicationQuit(); }
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.assetsDir = FORECOURT_TEST_ASSETS;
-        return o;
-    }
     bool InSite() { return rt.activeScene() && rt.activeScene()->name() == "gas_station_1"; }
     // Until the site is the active scene; false after a while.
     bool ReachSite() {

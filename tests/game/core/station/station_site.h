@@ -11,37 +11,26 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
-#include "engine/io/data_folder.h"
-#include "game/boot/component_catalog.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/station/customer_in_vehicle.h"
 #include "game/core/station/station_manager.h"
 #include "game/core/zones/gas_zone.h"
-#include "support/temp_dir.h"
+#include "support/game_runtime.h"
 #include <gtest/gtest.h>
 
 namespace StationSiteTesting {
 
 using namespace PebblewickGames::Game::Core;
 
-struct StationSite {
-    Testing::TempDir saves{"forecourt-station-site"};
-    Engine::Runtime rt{Options()};
+struct StationSite : Testing::GameRuntime {
     StationManager* station = nullptr;
 
-    explicit StationSite(bool startLevel = true, bool firstHoseLaid = true) {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves.path());
+    explicit StationSite(bool startLevel = true, bool firstHoseLaid = true) : GameRuntime("forecourt-station-site") {
         rt.scenes().LoadScene("gas_station_1");
         Frames(2, 1.0f / 64);
         station = StationManager::Instance();
         if (firstHoseLaid) station->OnHoseAttachedToGasTank();
         if (startLevel) LevelManager::Instance()->StartLevel();
-    }
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.assetsDir = FORECOURT_TEST_ASSETS;
-        return o;
     }
     void Frames(int n, float dt) {
         for (int i = 0; i < n; ++i) rt.Step(dt);

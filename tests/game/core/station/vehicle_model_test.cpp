@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
-#include "engine/services/remote_settings.h"
 #include "game/core/station/station_site.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
 #include "support/set_fields.h"
+#include "support/remote_settings_text.h"
 
 namespace {
 
@@ -105,9 +105,7 @@ TEST(VehicleModels, EveryModelIsACarOfItsOwnLookWithWheelsAndPoints) {
 
 struct RemoteFuel : ::testing::Test {
     void Remote(const std::string& json) {
-        auto source = std::make_unique<Engine::FileRemoteSettings>();
-        source->AddText(json, "test");
-        Engine::RemoteSettings::Current().SetSource(std::move(source));
+        Testing::UseRemoteSettings(json);
     }
 };
 

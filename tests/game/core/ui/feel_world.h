@@ -9,30 +9,20 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
-#include "engine/io/data_folder.h"
 #include "engine/ui/ui_automation.h"
-#include "game/boot/component_catalog.h"
 #include "game/core/ui/pause_menu.h"
+#include "support/game_runtime.h"
 
 namespace FeelTesting {
 
 using namespace PebblewickGames::Game::Core;
 
-struct FeelWorld {
+struct FeelWorld : Testing::GameRuntime {
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    Engine::Runtime rt{Options()};
-
-    explicit FeelWorld(const std::filesystem::path& saves) {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves);
+    explicit FeelWorld(const std::filesystem::path& saves) : GameRuntime(Testing::SavesIn{saves}) {
         rt.scenes().LoadScene("gas_station_1");
         Frames(2);
-    }
-    static Engine::RuntimeOptions Options() {
-        Engine::RuntimeOptions o;
-        o.assetsDir = FORECOURT_TEST_ASSETS;
-        return o;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Step(kFrame);

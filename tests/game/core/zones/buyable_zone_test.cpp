@@ -12,17 +12,15 @@
 #include "engine/core/transform.h"
 #include "engine/graphics/text_mesh.h"
 #include "engine/input/input_system.h"
-#include "engine/io/data_folder.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_world.h"
-#include "engine/services/remote_settings.h"
-#include "game/boot/component_catalog.h"
 #include "game/core/characters/player.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "support/game_runtime.h"
+#include "support/remote_settings_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,16 +35,12 @@ const glm::vec3 kPump3Building{7.0f, 0.0f, 9.3f};
 const glm::vec3 kAway{-3.0f, 0.0f, 0.0f};
 
 // One run of the game on a saves folder that outlives it.
-struct GameRun {
+struct GameRun : Testing::GameRuntime {
     static constexpr float kFrame = 1.0f / 60.0f;
-    Engine::Runtime rt{Testing::GameAssetsOptions()};
 
-    explicit GameRun(const std::filesystem::path& saves, const std::string& remoteJson = "{}") {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves);
-        auto remote = std::make_unique<Engine::FileRemoteSettings>();
-        remote->AddText(remoteJson, "test remote settings");
-        Engine::RemoteSettings::Current().SetSource(std::move(remote));
+    explicit GameRun(const std::filesystem::path& saves, const std::string& remoteJson = "{}")
+        : GameRuntime(Testing::SavesIn{saves}) {
+        Testing::UseRemoteSettings(remoteJson);
         rt.scenes().LoadScene("gas_station_1");
         Frames(2);
         LevelManager::Instance()->StartLevel();

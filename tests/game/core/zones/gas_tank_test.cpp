@@ -128,11 +128,8 @@ TEST(GasTank, TheSiteStationTankShowsItsLevelOnTheLiquidAndSavesIt) {
 }
 
 // Two runs of the site on one save folder.
-struct SiteRun {
-    Engine::Runtime rt{Testing::GameAssetsOptions()};
-    explicit SiteRun(const std::string& folder) {
-        PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(folder);
+struct SiteRun : Testing::GameRuntime {
+    explicit SiteRun(const std::filesystem::path& folder) : GameRuntime(Testing::SavesIn{folder}) {
         rt.scenes().LoadScene("gas_station_1");
         Frames(2);
     }
