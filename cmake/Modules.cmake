@@ -1,3 +1,26 @@
+# With FORECOURT_PCH, two anchor targets own the precompiled headers that every module and every
+# test program reuses (a compiler that finds them unusable parses the header text instead).
+function(forecourt_pch_targets)
+  if(NOT FORECOURT_PCH)
+    return()
+  endif()
+  add_library(forecourt_pch_src OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch_anchor.cpp")
+  target_link_libraries(forecourt_pch_src PRIVATE glm::glm nlohmann_json::nlohmann_json spdlog::spdlog)
+  target_precompile_headers(forecourt_pch_src PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/common.h")
+  if(FORECOURT_TESTS)
+    add_library(forecourt_pch_tests OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch_anchor.cpp")
+    target_link_libraries(forecourt_pch_tests PRIVATE glm::glm nlohmann_json::nlohmann_json spdlog::spdlog
+                          GTest::gtest GTest::gmock)
+    target_precompile_headers(forecourt_pch_tests PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/tests.h")
+  endif()
+endfunction()
+
+function(forecourt_use_pch target kind)
+  if(FORECOURT_PCH)
+    target_precompile_headers(${target} REUSE_FROM forecourt_pch_${kind})
+  endif()
+endfunction()
+
 # forecourt_module(NAME [DESKTOP] DEPS ...): a static library of every .cpp in the calling folder.
 # Include paths are rooted at src/ so code says #include "engine/core/game_object.h".
 function(forecourt_module name)
@@ -17,6 +40,7 @@ function(forecourt_module name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  forecourt_use_pch(${name} src)
   set_property(GLOBAL APPEND PROPERTY FORECOURT_MODULES ${name})
 endfunction()
 
@@ -41,6 +65,7 @@ function(forecourt_test name)
   target_compile_definitions(${name} PRIVATE
     FORECOURT_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     FORECOURT_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+  forecourt_use_pch(${name} tests)
   # A test that forgets to choose its own data folder still never writes into the user's saves.
   set(properties ENVIRONMENT "FORECOURT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
   if(ARG_LABELS)

@@ -1,0 +1,1 @@
+// The target the precompiled headers are built for.
