@@ -1,4 +1,5 @@
 // forecourt: the desktop game. A portrait window; the mouse (or a real touch) is the finger.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,12 +15,15 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "common/command_line_checks.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl/sdl_mixer_device.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/screen.h"
 #include "engine/input/input_system.h"
 #include "engine/input_sdl/sdl_input.h"
@@ -27,11 +31,12 @@
 #include "engine/services/device_setup.h"
 #include "engine/services/haptics.h"
 #include "engine/services/sdl/sdl_rumble_device.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_automation.h"
 #include "engine/ui/ui_system.h"
 #include "engine/uidraw/ui_renderer.h"
 #include "game/boot/component_catalog.h"
-#include "common/command_line_checks.h"
+#include "game/core/characters/player.h"
 #include "screenshot.h"
 
 namespace {
@@ -47,6 +52,7 @@ struct Options {
     std::string scene;
     std::vector<std::string> taps;  // UI elements pressed by name before a screenshot
     bool focusLoss = false;         // the window loses focus before a screenshot
+    std::string walkTo;             // a place the player walks to first (before the taps)
 
     bool capturing() const { return !screenshot.empty(); }
 };
@@ -80,6 +86,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--scene", o.scene, "Start in this scene of the build list instead of the first");
     app.add_option("--tap", o.taps, "Press these UI elements by name, one after another (for screenshots)");
     app.add_flag("--focus-loss", o.focusLoss, "After the taps, let the window lose focus (for screenshots)");
+    app.add_option("--walk-to", o.walkTo, "First walk the player to this object, by name, through the touch input");
     app.set_version_flag("--version", std::string("forecourt ") + FORECOURT_VERSION);
     try {
         app.parse(argc, argv);
@@ -236,6 +243,51 @@ void CaptureFirstTap(int frame) {
     }
 }
 
+// --walk-to: a scripted finger on the joystick steers the player to a place (camera-relative, as a
+// player reads the stick) and lifts once there, so a zone's panel can be shown as a player opens it.
+// True once the walk is over (arrived, or there is nothing to walk to).
+bool ScriptedWalk(const Options& o, int frame) {
+    static std::int64_t key = 0;
+    static bool fingerDown = false, arrived = false;
+    constexpr int kFirst = 4;
+    if (o.walkTo.empty() || arrived) return true;
+    if (frame < kFirst) return false;
+    auto& input = Engine::InputSystem::Current();
+    const glm::vec2 landing = input.screenSize() * glm::vec2(0.5f, 0.35f);
+    PebblewickGames::Game::Core::Player* player = PebblewickGames::Game::Core::Player::Instance();
+    Engine::GameObject* place = Engine::GameObject::Find(o.walkTo);
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!player || !player->Body() || !place || !camera) {
+        if (!place) std::fprintf(stderr, "--walk-to: no object named %s\n", o.walkTo.c_str());
+        arrived = true;
+        return true;
+    }
+    glm::vec3 d = place->transform().position() - player->Body()->position();
+    d.y = 0;
+    const float distance = glm::length(d);
+    if (distance < 0.25f) {
+        if (fingerDown) input.PointerUp(Engine::PointerSource::Script, key, landing);
+        arrived = true;
+        return true;
+    }
+    glm::vec3 right = camera->transform().right();
+    right.y = 0;
+    right = glm::length(right) > 1e-5f ? glm::normalize(right) : glm::vec3(1, 0, 0);
+    const glm::vec3 forward = glm::cross(right, glm::vec3(0, 1, 0));
+    const glm::vec2 stick = glm::normalize(glm::vec2(glm::dot(d, right), glm::dot(d, forward)));
+    // Just inside the joystick's range (150 canvas units), slowing down near the place.
+    const float reach = 150 * 0.9f * Engine::CanvasScaleFor(input.screenSize(), {1080, 1920}, 0.5f) *
+                        std::clamp(distance / 1.5f, 0.25f, 1.0f);
+    if (!fingerDown) {
+        key = input.NextScriptKey();
+        input.PointerDown(Engine::PointerSource::Script, key, landing);
+        fingerDown = true;
+    } else {
+        input.PointerMove(Engine::PointerSource::Script, key, landing + stick * reach);
+    }
+    return false;
+}
+
 // What --tap and --focus-loss ask for, at fixed frames so that screenshots are reproducible: the
 // taps one after another, then the focus loss.
 void ScriptedInput(Engine::Runtime& runtime, const Options& o, int frame) {
@@ -254,6 +306,7 @@ int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& s
     auto last = std::chrono::steady_clock::now();
     bool running = true;
     int frame = 0;
+    int walkFrames = 0;
     float frameMs = 0;
     bool debugView = false;  // frame time and object count; off at start, never in a screenshot
     int fbw = 0, fbh = 0;
@@ -266,7 +319,9 @@ int RunFrames(Engine::Runtime& runtime, const GameWindow& w, Engine::SdlInput& s
         SDL_GL_GetDrawableSize(w.window, &fbw, &fbh);
         Engine::Screen::SetResolution(fbw, fbh);
         if (o.capturing()) CaptureFirstTap(frame);
-        ScriptedInput(runtime, o, frame);
+        // The taps follow the walk, at the same fixed frames after it.
+        if (ScriptedWalk(o, frame)) ScriptedInput(runtime, o, frame - walkFrames);
+        else ++walkFrames;
         runtime.Step(dt);
         DrawFrame(renderers, runtime, frameMs, debugView && !o.capturing(), fbw, fbh);
 

@@ -1,6 +1,6 @@
 #pragma once
 // A coloured sprite. Sprites are names: a vector shape ("rounded_rect", "circle", "ring", "arrow",
-// "joystick_base", "joystick_knob", "coin", "panel", "star", "vignette", "haptic_on", "haptic_off")
+// "play", "joystick_base", "joystick_knob", "coin", "panel", "star", "vignette", "haptic_on", "haptic_off")
 // or a PNG under assets/ui; empty is a plain rectangle. Filled images show only a part of
 // themselves (progress bars, radial timers).
 #include <string>

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <vector>
+
 #include "engine/core/field_visitor.h"
 #include "engine/core/transform.h"
 
@@ -59,6 +61,17 @@ void RectTransform::LayoutIn(const UiRect& parent) {
     }
     _written = wanted;
     _laidOut = true;
+}
+
+void LayOutBranch(RectTransform& rect) {
+    std::vector<RectTransform*> chain{&rect};
+    for (Transform* t = rect.transform().parent(); t; t = t->parent()) {
+        RectTransform* above = t->gameObject().GetComponent<RectTransform>();
+        if (!above) break;
+        chain.push_back(above);
+    }
+    // The top keeps the rectangle its canvas gave it; everything below is placed inside it.
+    for (size_t i = chain.size() - 1; i-- > 0;) chain[i]->LayoutIn(chain[i + 1]->rect());
 }
 
 void RectTransform::SetRootRect(glm::vec2 size) {

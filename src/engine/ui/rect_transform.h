@@ -67,4 +67,8 @@ private:
     bool _laidOut = false;
 };
 
+// Lays out `rect` and the rectangles above it from the top of its UI tree, as the next layout pass
+// would: for code that measures elements of a hidden panel, which the layout pass skips.
+void LayOutBranch(RectTransform& rect);
+
 }  // namespace Engine

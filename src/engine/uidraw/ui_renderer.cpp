@@ -89,6 +89,9 @@ void DrawShape(ImDrawList* dl, const std::string& sprite, const ImVec2 (&q)[4], 
         dl->AddTriangleFilled(Local(q, 0.5f, 1.0f), Local(q, 1.0f, neck), Local(q, 0.0f, neck), col);
         dl->AddQuadFilled(Local(q, 0.32f, 0.0f), Local(q, 0.32f, neck + overlap), Local(q, 0.68f, neck + overlap),
                           Local(q, 0.68f, 0.0f), col);
+    } else if (sprite == "play") {
+        // A triangle pointing to the element's right (video buttons), turning with the element.
+        dl->AddTriangleFilled(Local(q, 0.1f, 1.0f), Local(q, 0.95f, 0.5f), Local(q, 0.1f, 0.0f), col);
     } else if (sprite == "star") {
         // Five points around the centre, a fan of triangles (ImGui fills convex shapes only).
         ImVec2 pts[10];
@@ -272,9 +275,9 @@ void UiRenderer::Draw(const UiDrawList& list, int fbw, int fbh, ImDrawList* dl) 
     const ImGuiIO& io = ImGui::GetIO();
     const float scale = io.DisplaySize.x > 0 ? static_cast<float>(fbw) / io.DisplaySize.x : 1.0f;
     const Frame f{scale > 0 ? scale : 1.0f, static_cast<float>(fbh)};
-    static const char* kShapes[] = {"",      "square", "rounded_rect",  "button",        "panel", "circle",
-                                    "ring",  "arrow",  "joystick_base", "joystick_knob", "coin",
-                                    "star",  "vignette", "haptic_on",   "haptic_off"};
+    static const char* kShapes[] = {"",     "square",   "rounded_rect", "button",        "panel",         "circle",
+                                    "ring", "arrow",    "play",         "joystick_base", "joystick_knob", "coin",
+                                    "star", "vignette", "haptic_on",    "haptic_off"};
 
     for (const UiDrawCommand& cmd : list.commands) {
         const bool clipped = cmd.clip.size.x >= 0;

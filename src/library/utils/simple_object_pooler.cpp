@@ -54,8 +54,10 @@ PoolableObject* SimpleObjectPooler::AddOneObjectToThePool() {
 }
 
 PoolableObject* SimpleObjectPooler::GetPooledObject() {
+    // Free means switched off (Destroy() does that): a taken object inside a hidden panel is still
+    // taken, though it is not active in the hierarchy.
     for (const auto& obj : _pooledObjects) {
-        if (obj && !obj->gameObject().activeInHierarchy()) return obj.Get();
+        if (obj && !obj->gameObject().activeSelf()) return obj.Get();
     }
     if (PoolCanExpand) return AddOneObjectToThePool();
     return nullptr;

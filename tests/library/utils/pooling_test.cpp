@@ -345,4 +345,19 @@ TEST_F(Pools, AMoneyItemIsWorthNothingOnceGivenBack) {
     EXPECT_FALSE(go->activeSelf());
 }
 
+// A panel that hides keeps what it took: its pooled lines and dots are not handed out again while
+// it is closed, and come back free once given back.
+TEST_F(Pools, ATakenObjectInsideAHiddenParentIsNotHandedOutAgain) {
+    auto* pooler = MakePooler("Lines", 1, false);
+    auto* panel = Engine::GameObject::Create("Panel");
+    Utils::PoolableObject* line = Take(pooler);
+    ASSERT_NE(line, nullptr);
+    line->transform().SetParent(&panel->transform(), false);
+    panel->SetActive(false);
+    ASSERT_FALSE(line->gameObject().activeInHierarchy());
+    EXPECT_EQ(pooler->GetPooledObject(), nullptr);
+    line->Destroy();
+    EXPECT_EQ(pooler->GetPooledObject(), line);
+}
+
 }  // namespace

@@ -23,10 +23,6 @@
 
 namespace PebblewickGames::Game::Core {
 
-namespace {
-constexpr float kMarkerDotScale = 0.02f;
-}  // namespace
-
 // The line lives in the board's own space, so one unit is one unit of the board's layout however
 // the board is placed, turned or scaled in the world.
 glm::vec3 PriceGraph::ToBoard(const glm::vec3& world) const { return transform().InverseTransformPoint(world); }
@@ -110,7 +106,7 @@ void PriceGraph::AddMarkerDot(const glm::vec3& at) {
     Engine::Transform& t = dot->transform();
     if (_graphArea) t.SetParent(&_graphArea->transform());
     t.SetPosition(ToWorld(at + _lineCirclePointOffset));
-    t.SetLocalScale(t.localScale() * kMarkerDotScale);
+    t.SetLocalScale(t.localScale() * _lineCircleScale);
     dot->Execute();
     dot->gameObject().SetActive(true);
     _lineCircles.emplace_back(dot);
@@ -190,6 +186,7 @@ void PriceGraph::Fields(Engine::FieldVisitor& v) {
     v("_lineArrowOffsetFromLine", _lineArrowOffsetFromLine);
     v("_lineRendererPointOffset", _lineRendererPointOffset);
     v("_lineCirclePointOffset", _lineCirclePointOffset);
+    v("_lineCircleScale", _lineCircleScale);
     v("_graphAreaLineInset", _graphAreaLineInset);
 }
 

@@ -83,6 +83,8 @@ private:
     glm::vec2 _lineArrowOffsetFromLine{0, 0};
     glm::vec3 _lineRendererPointOffset{0, 0, 0.1f};
     glm::vec3 _lineCirclePointOffset{0, 0, 0.2f};
+    // A marker dot's scale against its pooled size (a board laid out in canvas units needs 1).
+    float _lineCircleScale = 0.02f;
     glm::vec2 _graphAreaLineInset{0.1f, 0.2f};
 
     bool _isActive = false;

@@ -18,6 +18,7 @@
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/ui/flying_item_icon.h"
+#include "game/core/ui/gas_price_ui.h"
 #include "game/core/ui/hud_texts.h"
 #include "library/utils/level_shared_manager.h"
 #include "library/utils/simple_object_pooler.h"
@@ -117,6 +118,10 @@ void GUIManager::Hide() { SetActive(Container, false); }
 void GUIManager::ShowGasPriceText(bool status) {
     SetActive(GasPriceDiffContainer, status);
     SetActive(StarContainer, status);
+}
+
+void GUIManager::ShowGasPriceUI(bool status, GasPriceZone* gasPriceZone) {
+    if (Core::GasPriceUI* panel = GasPriceUI.Get()) panel->ShowUI(status, gasPriceZone);
 }
 
 void GUIManager::ShowBanner(bool status) { SetActive(BannerContainer_Default, status); }
@@ -508,6 +513,7 @@ void GUIManager::SetHaptic(bool status) {
 // ---- scene data ----
 
 void GUIManager::Fields(Engine::FieldVisitor& v) {
+    v("GasPriceUI", GasPriceUI);
     v("GasPricePlusColor", GasPricePlusColor);
     v("GasPriceEqualColor", GasPriceEqualColor);
     v("GasPriceNegativeColor", GasPriceNegativeColor);

@@ -33,6 +33,8 @@ class SimpleObjectPooler;
 namespace PebblewickGames::Game::Core {
 
 class FlyingItemIcon;
+class GasPriceUI;
+class GasPriceZone;
 
 class GUIManager : public Utils::Singleton<GUIManager>,
                    public Utils::EventListener<PickableItemEvent>,
@@ -58,6 +60,8 @@ public:
 
     // ---- scene references ----
     Engine::Ref<Engine::GameObject> Container;
+    // The fuel price panel the price zone opens.
+    Engine::Ref<::PebblewickGames::Game::Core::GasPriceUI> GasPriceUI;
     Engine::Ref<Engine::GameObject> GasPriceDiffContainer;
     Engine::Ref<Engine::Transform> GasPriceDiffTextParent;
     Engine::Ref<Engine::Text> GasPriceDiffText;
@@ -104,6 +108,8 @@ public:
     void Hide();
     // The price-difference box and the star counter box (hidden until inflation starts).
     void ShowGasPriceText(bool status);
+    // Opens or closes the fuel price panel for the price zone the player stands on.
+    void ShowGasPriceUI(bool status, GasPriceZone* gasPriceZone);
     void ShowBanner(bool status);
     void ShowZoneChangeUI(bool status);
     void OnZoneProgressChanged();

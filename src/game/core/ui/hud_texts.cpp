@@ -27,6 +27,15 @@ std::string MoneyCounterText(double balance) {
     return Fixed(balance, 0);
 }
 
+std::string PriceText(float price) { return std::isfinite(price) ? Fixed(price, 2) : "0.00"; }
+
+std::string MinutesSecondsText(float seconds) {
+    const long total = std::isfinite(seconds) && seconds > 0 ? static_cast<long>(std::floor(seconds)) : 0L;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02ld:%02ld", total / 60, total % 60);
+    return buffer;
+}
+
 std::string WholeNumberText(double amount) { return std::isfinite(amount) ? Fixed(amount, 0) : "0"; }
 
 long long RoundedStars(double balance) {

@@ -31,6 +31,13 @@ struct PriceDifferenceText {
     PriceDifferenceSign Sign = PriceDifferenceSign::Equal;
 };
 
+// A price with two decimals ("5.10").
+std::string PriceText(float price);
+
+// Minutes and seconds "mm:ss" of whole seconds, rounded down and never below "00:00" (the time
+// left of the automatic price).
+std::string MinutesSecondsText(float seconds);
+
 // The player's price against the base price: "+ 0.25 $", "- 0.25 $" or "0.00 $".
 PriceDifferenceText PriceDifference(float newPrice, float newBasePrice);
 
