@@ -5,6 +5,7 @@
 #include "game/core/zones/car_service_zones.h"
 #include "game/core/zones/equip_item_zone.h"
 #include "game/core/zones/gas_price_zone.h"
+#include "game/core/zones/gas_pumper.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank_hose_distributer.h"
@@ -29,6 +30,8 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<ZoneUI>("ZoneUI");
     registry.Add<GasZone>("GasZone");
     registry.Add<GasPriceZone>("GasPriceZone");
+    registry.Add<GasPumper>("GasPumper");
+    registry.Add<GasPumperConnector>("GasPumperConnector");
     registry.Add<GasTank>("GasTank");
     registry.Add<GasTankHose>("GasTankHose");
     registry.Add<GasTankHoseController>("GasTankHoseController");

@@ -17,6 +17,7 @@
 #include "game/core/station/station_manager.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/gas_tank.h"
+#include "game/core/zones/gas_pumper.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/money_zone.h"
 
@@ -27,6 +28,12 @@ BuyableZone* GasZone::Buyable() const { return _gasTank ? _gasTank->Zone() : nul
 void GasZone::Awake() {
     UnlockedZone::Awake();
     if (_isRemoteConfigEnabled) ReadRemoteSettings();
+    if (GasPumper* vipHose = _gasPumperVIP.Get()) {
+        vipHose->OnHosePicked().AddListener(this, [this] { OnVIPGasHoseVehiclePicked(); });
+        vipHose->OnHoseAttached().AddListener(this, [this] { OnVIPGasHoseVehicleAttached(); });
+        vipHose->OnHoseDropped().AddListener(this, [this] { OnVIPGasHoseVehicleDropped(); });
+        vipHose->SetStation(Station());
+    }
     if (auto* station = StationManager::Instance()) station->RegisterGasZone(*this);
 }
 
@@ -52,8 +59,9 @@ void GasZone::ReadRemoteSettings() {
 }
 
 void GasZone::Start() {
-    // The gauge waits unseen until a car is filled.
+    // The gauge waits unseen until a car is filled, the VIP hose until a VIP wants it.
     if (Engine::CanvasGroup* gauge = _gasFillUI.Get()) gauge->alpha = 0;
+    ShowVIPHose(false);
 }
 
 void GasZone::OnDisable() {
@@ -107,6 +115,7 @@ void GasZone::Fields(Engine::FieldVisitor& v) {
     v("_moneyCountScalerVIP", _moneyCountScalerVIP);
     v("_gasTank", _gasTank);
     v("_moneyZone", _moneyZone);
+    v("_gasPumperVIP", _gasPumperVIP);
     v("_gasFillUI", _gasFillUI);
     v("_gasFillProgress", _gasFillProgress);
     v("_gasFillText", _gasFillText);
@@ -117,6 +126,9 @@ void GasZone::Fields(Engine::FieldVisitor& v) {
 void GasZone::Methods(Engine::MethodVisitor& m) {
     VehicleServiceZone::Methods(m);
     m("OnFuelTriggerEntered", [this](Engine::Collider& c) { OnFuelTriggerEntered(c); });
+    m("OnVIPGasHoseVehiclePicked", [this] { OnVIPGasHoseVehiclePicked(); });
+    m("OnVIPGasHoseVehicleAttached", [this] { OnVIPGasHoseVehicleAttached(); });
+    m("OnVIPGasHoseVehicleDropped", [this] { OnVIPGasHoseVehicleDropped(); });
 }
 
 }  // namespace PebblewickGames::Game::Core

@@ -27,6 +27,7 @@ namespace PebblewickGames::Game::Core {
 
 class BuyableZone;
 class CustomerInVehicle;
+class GasPumper;
 class GasTank;
 class GasTankHoseController;
 class MoneyZone;
@@ -46,6 +47,9 @@ public:
     Engine::Transform* FuelPoint() const { return _fuelPoint.Get(); }
     Core::GasTank* GasTank() const { return _gasTank.Get(); }
     Core::MoneyZone* MoneyZone() const { return _moneyZone.Get(); }
+    GasPumper* GasPumperVIP() const { return _gasPumperVIP.Get(); }
+    // A claimed VIP waits for the player to bring the VIP hose.
+    bool IsWaitingForVIPHose() const { return _isWaitingForVIPHose; }
     // The buyable zone this pump is bought with (the owner of its tank).
     BuyableZone* Buyable() const;
     float PumpSpeedToVehicles() const { return _pumpSpeedToVehicles; }
@@ -88,6 +92,12 @@ public:
     // anything was given.
     virtual bool SpendGasFromTank(float& gasAmount);
 
+    // The VIP hose's notifications.
+    virtual void OnVIPGasHoseVehiclePicked();
+    virtual void OnVIPGasHoseVehicleAttached();
+    virtual void OnVIPGasHoseVehicleDropped();
+    virtual void OnVIPHoseAttached() {}
+
     void Fields(Engine::FieldVisitor& v) override;
     void Methods(Engine::MethodVisitor& m) override;
 
@@ -103,6 +113,7 @@ protected:
     int _moneyCountScalerVIP = 2;
     Engine::Ref<Core::GasTank> _gasTank;
     Engine::Ref<Core::MoneyZone> _moneyZone;
+    Engine::Ref<GasPumper> _gasPumperVIP;
     Engine::Ref<Engine::CanvasGroup> _gasFillUI;
     Engine::Ref<Engine::Image> _gasFillProgress;
     Engine::Ref<Engine::Text> _gasFillText;
@@ -120,6 +131,9 @@ private:
     void FadeGauge(float alpha);
     void SetPumpingSound(bool status);
     void EndFill();
+    void ShowVIPHose(bool status);
+    // Puts the VIP hose away after a player's fill: it drops off the car, then hides.
+    void PutVIPHoseAway();
 
     Engine::Ref<CustomerInVehicle> _currentCustomerInZone;
     Engine::Ref<GasTankHoseController> _currentAttachedGasTankHose;
@@ -127,6 +141,7 @@ private:
     float _gaugeTargetAlpha = 0;
     bool _isFilling = false;
     bool _isPumping = false;
+    bool _isWaitingForVIPHose = false;
     float _lockedGasPrice = 0;
 };
 

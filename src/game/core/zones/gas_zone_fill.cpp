@@ -29,11 +29,6 @@ void GasZone::FillGasForCustomerInVehicle(CustomerInVehicle& customer) {
     StartCoroutine(IFillGasForCustomerInVehicle(Engine::Ref<CustomerInVehicle>(&customer)));
 }
 
-// No VIP hose on this pump: it fills the VIP as if the player had plugged one in.
-void GasZone::ShowVIPObjects() {
-    if (CustomerInVehicle* customer = _currentCustomerInZone.Get()) FillGasForCustomerInVehicle(*customer);
-}
-
 bool GasZone::IsServing(const Engine::Ref<CustomerInVehicle>& customer) const {
     return customer && customer->gameObject().activeInHierarchy() && IsCustomerOfThisZone(*customer) &&
            customer->Vehicle();
@@ -145,7 +140,12 @@ Engine::Task GasZone::IFillGasForCustomerInVehicle(Engine::Ref<CustomerInVehicle
     }
     SetPumpingSound(false);
 
-    // Settling.
+    // Settling: the player's VIP hose comes off the car first.
+    if (customer->ISVIPPlayerSequenceActive() && _gasPumperVIP) {
+        PutVIPHoseAway();
+        co_await Engine::WaitForSeconds{VIPHoseSettleDelay};
+        if (!IsServing(customer)) co_return EndFill();
+    }
     const float filled = customer->Vehicle()->CurrentFuel - fuelBefore;
     co_await Engine::WaitUntil{[angerStart] { return Engine::Time::time() - angerStart >= MinAngerShowTime; }};
     if (!IsServing(customer)) co_return EndFill();

@@ -235,7 +235,9 @@ TEST(CustomerVisit, ClaimedMoneyRewardsFlyInAtLeastOneIconAndAtMostTwentyAndAreA
         c.s.Seconds(2);
         EXPECT_NEAR(c.MoneyGained(), reward, 1e-6) << "the whole reward, once";
         EXPECT_EQ(c.StarsGained(), c.car->Vehicle()->StarRewardForVIP);
-        // The player's fill stands in for the VIP hose: the car is filled and leaves.
+        // The player fills the car with the pump's VIP hose and it leaves.
+        ASSERT_TRUE(c.Until([&] { return c.pump->IsWaitingForVIPHose(); }, 2)) << reward;
+        c.s.BringVIPHose(*c.pump);
         ASSERT_TRUE(c.Until([&] { return c.CarGone(); }, 30)) << reward;
         EXPECT_FALSE(c.car->IsVIPTimeOut);
     }

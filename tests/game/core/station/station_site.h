@@ -11,9 +11,12 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "game/core/characters/player.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/station/customer_in_vehicle.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/zones/gas_pumper.h"
 #include "game/core/zones/gas_zone.h"
 #include "support/game_runtime.h"
 #include <gtest/gtest.h>
@@ -41,6 +44,22 @@ struct StationSite : Testing::GameRuntime {
     GasZone* Pump(int n) const {
         Engine::GameObject* go = Engine::GameObject::Find("GasZone_Pump" + std::to_string(n));
         return go ? go->GetComponent<GasZone>() : nullptr;
+    }
+    // The player stands at `p` (on the ground) for `seconds`.
+    void Stand(glm::vec3 p, float seconds) {
+        Player::Instance()->Body()->SetPosition(glm::vec3(p.x, 0, p.z));
+        Seconds(seconds);
+    }
+    // The middle of a trigger volume, where the player stands to be in it.
+    static glm::vec3 ZoneCentre(Engine::GameObject& zone) {
+        auto* box = zone.GetComponent<Engine::BoxCollider>();
+        return zone.transform().TransformPoint(box ? box->center() : glm::vec3(0));
+    }
+    // The player takes the pump's VIP hose at the pump and carries it to the car's filler.
+    void BringVIPHose(GasZone& pump) {
+        GasPumper& hose = *pump.GasPumperVIP();
+        Stand(ZoneCentre(hose.GasFrom()->gameObject()), 0.25f);
+        Stand(ZoneCentre(hose.GasTo()->GasHoseAttachPoint()->gameObject()), 0.25f);
     }
     // Every customer car now out of its pool, in pool order.
     static std::vector<CustomerInVehicle*> Cars() {

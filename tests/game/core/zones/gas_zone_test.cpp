@@ -12,12 +12,15 @@
 #include "engine/audio/audio_components.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/services/remote_settings.h"
 #include "game/core/characters/money.h"
 #include "game/core/services/ads_service.h"
 #include "game/core/station/customer_with_anger.h"
 #include "game/core/station/station_site.h"
 #include "game/core/station/vehicle.h"
+#include "game/core/zones/gas_pumper.h"
+#include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_zone_payment.h"
 #include "game/core/zones/money_zone.h"
@@ -191,6 +194,103 @@ TEST(GasZoneFill, ADriverWhoBuysNothingSaysSoPaysNothingAndLeaves) {
     EXPECT_EQ(f.NotesPaid(), 0);
     EXPECT_EQ(f.AmountPaid(), 0);
     ASSERT_TRUE(f.Until([&] { return !f.car->gameObject().activeInHierarchy(); }, 20));
+}
+
+// A VIP whose reward was claimed, with a money offer of 300, waiting for the player's hose.
+struct VIPAtPump : PumpFill {
+    GasPumper* hose = nullptr;
+    explicit VIPAtPump(float tankAmount = 100) {
+        tank->SetCurrentGasAmount(tankAmount);
+        auto* ads = dynamic_cast<StandInAdsService*>(AdsService::Current());
+        EXPECT_NE(ads, nullptr);
+        if (ads) ads->SetAnswer(SDKAdsResponseType::Success);
+        Send(true);
+        Testing::SetFields(*car, {{"_moneyCurveVIP", Flat(300, 1)}});
+        EXPECT_TRUE(Until([&] { return car->IsVIPOfferShown(); }, 20));
+        car->OnVIPRewardButtonClicked();
+        EXPECT_TRUE(Until([&] { return pump->IsWaitingForVIPHose(); }, 5));
+        hose = pump->GasPumperVIP();
+        EXPECT_NE(hose, nullptr);
+    }
+    Player* ThePlayer() const { return Player::Instance(); }
+    bool HoseShown() const { return hose->HoseController()->Hose()->GasHoseContainer()->gameObject().activeInHierarchy(); }
+};
+
+TEST(GasZoneVIP, ThePlayerCarriesTheVIPHoseToTheCarAndTheVIPPaysHisRewardInTwiceTheNotes) {
+    VIPAtPump f;
+    ASSERT_EQ(f.car->MoneyRewardForVIP, 300);
+    EXPECT_TRUE(f.HoseShown()) << "the VIP hose is out for the player";
+    EXPECT_EQ(f.hose->CurrentActionType(), GasPumper::ActionType::CanFillGas);
+    EXPECT_EQ(f.Driver(), nullptr) << "the VIP stays in his car";
+    Engine::Transform* filler = f.hose->GasTo()->GasHoseAttachPoint();
+    EXPECT_NEAR(glm::distance(filler->position(), f.vehicle->GasFillPoint->position()), 0, 1e-4f)
+        << "the hose goes to the car's filler";
+    EXPECT_FALSE(f.pump->IsFilling()) << "nothing flows before the hose is in";
+
+    // Picked up at the pump: the end follows the player's hand.
+    f.s.Stand(StationSite::ZoneCentre(f.hose->GasFrom()->gameObject()), 0.25f);
+    ASSERT_EQ(f.ThePlayer()->Action().CurrentState(), CharacterAction::HoldingHose);
+    GasTankHoseController& controller = *f.hose->HoseController();
+    EXPECT_EQ(controller.Status, GasTankHoseStatus::Holding);
+    EXPECT_EQ(controller.Hose()->GasHoseEnd()->parent(), f.ThePlayer()->GasHoseAttachPoint());
+
+    // Plugged into the car: the pump fills it.
+    f.s.Stand(StationSite::ZoneCentre(filler->gameObject()), 0.25f);
+    EXPECT_EQ(f.ThePlayer()->Action().CurrentState(), CharacterAction::None);
+    EXPECT_EQ(f.hose->CurrentActionType(), GasPumper::ActionType::Pumping);
+    EXPECT_EQ(controller.Hose()->GasHoseEnd()->parent(), filler);
+    EXPECT_TRUE(f.pump->IsFilling());
+    EXPECT_TRUE(f.s.station->IsVIPAtGasPumpAttachHoseShownBefore) << "the first VIP hose is remembered";
+    f.s.Seconds(1.1f);
+    EXPECT_TRUE(f.hose->IsStartedPumping());
+    EXPECT_EQ(controller.Status, GasTankHoseStatus::Pumping);
+
+    ASSERT_TRUE(f.Until([&] { return !f.car->gameObject().activeInHierarchy(); }, 40)) << "filled, paid and gone";
+    EXPECT_FLOAT_EQ(f.vehicle->CurrentFuel, 30);
+    EXPECT_NEAR(f.AmountPaid(), 20 * 1.5 + 300, 1e-6) << "the reward is added to the fuel";
+    EXPECT_EQ(f.NotesPaid(), 8) << "twice the pile's 4 notes";
+    ASSERT_TRUE(f.Until([&] { return !f.HoseShown(); }, 5)) << "the hose dropped off and was put away";
+    EXPECT_EQ(controller.Status, GasTankHoseStatus::Ready);
+}
+
+TEST(GasZoneVIP, AVIPAtADryPumpStopsWithWhatThereWasAndPaysForIt) {
+    VIPAtPump f(5);
+    f.s.BringVIPHose(*f.pump);
+    ASSERT_TRUE(f.pump->IsFilling());
+    ASSERT_TRUE(f.Until([&] { return !f.car->gameObject().activeInHierarchy(); }, 40)) << "he does not wait";
+    EXPECT_FLOAT_EQ(f.vehicle->CurrentFuel, 15);
+    EXPECT_NEAR(f.AmountPaid(), 5 * 1.5 + 300, 1e-6);
+}
+
+TEST(GasZoneVIP, AHoseBroughtBackIsPutAwayAndOfferedAgainAndOneCarriedTooFarIsOfferedAgainToo) {
+    VIPAtPump f;
+    const glm::vec3 at = StationSite::ZoneCentre(f.hose->GasFrom()->gameObject());
+    f.s.Stand(at, 0.25f);
+    ASSERT_EQ(f.ThePlayer()->Action().CurrentState(), CharacterAction::HoldingHose);
+    // Out of the zone and straight back: too soon to count as putting it back.
+    f.s.Stand(at + glm::vec3(0, 0, -3), 0.1f);
+    f.s.Stand(at, 0.1f);
+    EXPECT_EQ(f.ThePlayer()->Action().CurrentState(), CharacterAction::HoldingHose);
+    // Away for longer, then back: the hose goes home and is offered again a second later.
+    f.s.Stand(at + glm::vec3(0, 0, -3), 0.6f);
+    f.s.Stand(at, 0.1f);
+    EXPECT_EQ(f.ThePlayer()->Action().CurrentState(), CharacterAction::None);
+    f.s.Stand(at + glm::vec3(0, 0, -3), 1.2f);
+    EXPECT_EQ(f.hose->CurrentActionType(), GasPumper::ActionType::CanFillGas);
+    EXPECT_EQ(f.hose->HoseController()->Status, GasTankHoseStatus::Ready);
+    // Taken again and carried far off: it falls and the VIP still gets his hose.
+    f.s.Stand(at, 0.25f);
+    ASSERT_EQ(f.ThePlayer()->Action().CurrentState(), CharacterAction::HoldingHose);
+    f.s.Stand(at + glm::vec3(-21, 0, -8), 0.1f);
+    EXPECT_EQ(f.ThePlayer()->Action().CurrentState(), CharacterAction::None) << "dropped";
+    EXPECT_EQ(f.hose->CurrentActionType(), GasPumper::ActionType::GetOut);
+    ASSERT_TRUE(f.Until([&] { return f.hose->CurrentActionType() == GasPumper::ActionType::CanFillGas; }, 5))
+        << "offered again once it is back";
+    EXPECT_TRUE(f.pump->IsWaitingForVIPHose());
+    f.s.BringVIPHose(*f.pump);
+    ASSERT_TRUE(f.pump->IsFilling());
+    ASSERT_TRUE(f.Until([&] { return !f.car->gameObject().activeInHierarchy(); }, 40));
+    EXPECT_NEAR(f.AmountPaid(), 20 * 1.5 + 300, 1e-6);
 }
 
 TEST(GasZonePayment, FuelTimesTheLockedPriceAndAVIPRewardAddedBeforeTheProfitFactor) {
