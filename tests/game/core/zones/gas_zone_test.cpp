@@ -13,7 +13,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/services/remote_settings.h"
 #include "game/core/characters/money.h"
 #include "game/core/services/ads_service.h"
 #include "game/core/station/customer_with_anger.h"
@@ -24,6 +23,7 @@
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_zone_payment.h"
 #include "game/core/zones/money_zone.h"
+#include "support/remote_settings_text.h"
 #include "support/set_fields.h"
 
 namespace {
@@ -390,9 +390,7 @@ TEST(GasZoneRemote, RemoteKeysReplaceThePumpsTuning) {
     };
     for (const Case& c : cases) {
         StationSite s(false);
-        auto source = std::make_unique<Engine::FileRemoteSettings>();
-        source->AddText(c.remote, "test");
-        Engine::RemoteSettings::Current().SetSource(std::move(source));
+        Testing::UseRemoteSettings(c.remote);
         s.rt.scenes().LoadScene("gas_station_1");
         s.Frames(2, kFrame);
         GasZone* pump = s.Pump(1);
