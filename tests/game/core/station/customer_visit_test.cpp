@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/navigation_world.h"
 #include "engine/ui/image.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/ads_service.h"
@@ -116,6 +117,26 @@ TEST(CustomerVisit, TheDriverGetsOutWalksFillsWalksBackAndTheCarLeavesToItsPool)
     EXPECT_TRUE(mover.Stoppers().empty());
     ASSERT_TRUE(c.Until([&] { return c.CarGone(); }, 15)) << "the exit gives the car back to its pool";
     EXPECT_EQ(fills.seen.size(), 1u);
+}
+
+// Cars do not carve the walkable ground (the site's mesh leaves the vehicle layer out): the driver
+// walks from his door straight along the car to the fuel point, and a car that stands at the pump
+// for the whole visit and drives off rebuilds no tile of the mesh.
+TEST(CustomerVisit, ACarAtThePumpLeavesTheWalkableGroundAsItIs) {
+    OneCar c;
+    const Engine::NavigationWorld& nav = Engine::NavigationWorld::Get();
+    ASSERT_TRUE(c.AtPump());
+    const unsigned long long tilesBuilt = nav.tileBuildCount();
+    ASSERT_TRUE(c.Until([&] { return c.car->CurrentAction() == Action::FillGas; }, 3));
+    CustomerWithAnger* driver = c.car->CustomerAngered();
+    ASSERT_NE(driver, nullptr);
+    Engine::NavMeshAgent* agent = driver->Agent();
+    ASSERT_NE(agent, nullptr);
+    ASSERT_TRUE(c.Until([&] { return !agent->pathPending() && agent->hasPath(); }, 1));
+    EXPECT_LT(agent->remainingDistance(), Distance(driver->Body(), c.pump->FuelPoint()) + 0.5f)
+        << "no detour around his own car";
+    ASSERT_TRUE(c.Until([&] { return c.CarGone(); }, 40));
+    EXPECT_EQ(nav.tileBuildCount(), tilesBuilt);
 }
 
 TEST(CustomerVisit, TheShownAngerFollowsThePriceAtMostAtItsRateAndNeverAboveItsScale) {
