@@ -10,10 +10,26 @@
 
 namespace Engine {
 
+namespace {
+
+// A rope whose points all stay within kRestDrift of one pose for kStepsToSleep steps in a row (half
+// a second at 50 steps a second) has come to rest: what is left is the solver's jitter, not motion.
+constexpr float kRestDrift = 1e-3f;
+constexpr int kStepsToSleep = 25;
+
+}  // namespace
+
 void Rope::SetEnds(Transform* start, Transform* end) {
     _start = start ? &start->gameObject() : nullptr;
     _end = end ? &end->gameObject() : nullptr;
+    WakeUp();
     if (_points.empty()) EnsurePoints();
+}
+
+void Rope::WakeUp() {
+    _sleeping = false;
+    _stillSteps = 0;
+    _restPose.clear();
 }
 
 float Rope::CurrentLength() const {
@@ -22,15 +38,25 @@ float Rope::CurrentLength() const {
     return total;
 }
 
-void Rope::SetLength(float length) { _length = std::max(0.0f, length); }
-void Rope::SetStretchingScale(float scale) { _stretchingScale = std::max(0.01f, scale); }
-void Rope::SetStiffness(float stiffness) { _stiffness = std::clamp(stiffness, 0.01f, 1.0f); }
+void Rope::SetLength(float length) {
+    _length = std::max(0.0f, length);
+    WakeUp();
+}
+void Rope::SetStretchingScale(float scale) {
+    _stretchingScale = std::max(0.01f, scale);
+    WakeUp();
+}
+void Rope::SetStiffness(float stiffness) {
+    _stiffness = std::clamp(stiffness, 0.01f, 1.0f);
+    WakeUp();
+}
 
 void Rope::SetSegments(int segments) {
     segments = std::clamp(segments, 1, 256);
     if (segments == _segments) return;
     _segments = segments;
     _points.clear();
+    WakeUp();
     EnsurePoints();
 }
 
@@ -46,6 +72,7 @@ void Rope::EnsurePoints() {
 }
 
 void Rope::ResetParticles() {
+    WakeUp();
     if (!_start || !_end) return;
     if (_points.empty()) {
         EnsurePoints();
@@ -85,12 +112,36 @@ void Rope::GatherNearColliders() {
         max = glm::max(max, p);
     }
     const glm::vec3 reach(restLength() / static_cast<float>(_points.size() - 1));
-    RopeWorld::Current().CollidersNear(min - reach, max + reach, _radius, _nearColliders);
+    _restMin = min - reach;
+    _restMax = max + reach;
+    RopeWorld::Current().CollidersNear(_restMin, _restMax, _radius, _nearColliders);
+}
+
+void Rope::FallAsleep() {
+    _sleeping = true;
+    _previous = _points;  // it wakes at rest
+    GatherNearColliders();
+    _restContacts.clear();
+    for (const RopeWorld::ColliderBounds& c : _nearColliders)
+        _restContacts.push_back({c.collider, c.min, c.max, c.collider->transform().version()});
+}
+
+bool Rope::RestDisturbed() {
+    if (start()->position() != _restStart || end()->position() != _restEnd) return true;
+    RopeWorld::Current().CollidersNear(_restMin, _restMax, _radius, _nearColliders);
+    _contactsNow.clear();
+    for (const RopeWorld::ColliderBounds& c : _nearColliders)
+        _contactsNow.push_back({c.collider, c.min, c.max, c.collider->transform().version()});
+    return _contactsNow != _restContacts;
 }
 
 void Rope::Simulate(float dt) {
     EnsurePoints();
     if (_points.size() < 2 || !_start || !_end || dt <= 0) return;
+    if (_sleeping) {
+        if (!RestDisturbed()) return;
+        WakeUp();
+    }
     const size_t n = _points.size();
     const glm::vec3 accel = _gravity * (dt * dt);
     const float keep = 1.0f - std::clamp(_damping, 0.0f, 1.0f);
@@ -122,6 +173,21 @@ void Rope::Simulate(float dt) {
         for (size_t i = 1; i + 1 < n; ++i) SolveCollisions(_points[i]);
     }
     PinEnds();
+
+    // At rest when the pins stand still and every point stays within a hair of where it was when
+    // the count started, step after step; a slow sag or swing moves the points past that.
+    const bool pinsStill = _points.front() == _restStart && _points.back() == _restEnd;
+    _restStart = _points.front();
+    _restEnd = _points.back();
+    bool still = pinsStill && _restPose.size() == n;
+    for (size_t i = 1; still && i + 1 < n; ++i) still = glm::length(_points[i] - _restPose[i]) < kRestDrift;
+    if (still) {
+        ++_stillSteps;
+    } else {
+        _restPose = _points;
+        _stillSteps = 0;
+    }
+    if (_stillSteps >= kStepsToSleep) FallAsleep();
 }
 
 void Rope::Fields(FieldVisitor& v) {
@@ -143,9 +209,11 @@ void Rope::Fields(FieldVisitor& v) {
     _stretchingScale = std::max(0.01f, _stretchingScale);
     _length = std::max(0.0f, _length);
     if (!_points.empty() && _points.size() != static_cast<size_t>(_segments) + 1) _points.clear();
+    WakeUp();
 }
 
 void Rope::OnEnable() {
+    WakeUp();
     EnsurePoints();
     RopeWorld::Current().Add(*this);
 }

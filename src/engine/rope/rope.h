@@ -2,6 +2,10 @@
 // A hanging rope (the fuel hoses): N segments of Verlet points between two attachment objects,
 // pulled by gravity, kept at their length by distance constraints, resting on the ground plane
 // and pushed out of rope colliders. The points, start to end, are what the renderer draws.
+//
+// A rope that has come to rest sleeps: its points stay where they settled and a step costs a
+// look at its ends and the colliders near it. It wakes when an end moves, a rope collider near it
+// comes, goes or moves, or its settings change.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,6 +42,10 @@ public:
     const std::vector<glm::vec3>& Points() const { return _points; }
     // True while the rope has both ends and is being simulated.
     bool isSimulated() const;
+    // True while the rope rests and its steps are skipped.
+    bool isSleeping() const { return _sleeping; }
+    // Makes a sleeping rope simulate again from where it lies.
+    void WakeUp();
 
     // One physics step (the rope world calls it on the fixed step).
     void Simulate(float dt);
@@ -52,6 +60,9 @@ private:
     void EnsurePoints();
     void SolveCollisions(glm::vec3& p) const;
     void GatherNearColliders();
+    // Whether anything the resting rope depends on changed since it fell asleep.
+    bool RestDisturbed();
+    void FallAsleep();
 
     Ref<GameObject> _start;
     Ref<GameObject> _end;
@@ -68,6 +79,21 @@ private:
 
     std::vector<glm::vec3> _points, _previous;
     std::vector<RopeWorld::ColliderBounds> _nearColliders;  // this step's candidates, kept to reuse the storage
+
+    // Rest: the pose the points have stayed near, for how many steps, and what the rope lay against
+    // when it fell asleep (its pins, and the colliders near it with their transforms' versions).
+    struct RestingContact {
+        const RopeCollider* collider;
+        glm::vec3 min, max;
+        unsigned long long version;
+        bool operator==(const RestingContact&) const = default;
+    };
+    bool _sleeping = false;
+    int _stillSteps = 0;
+    glm::vec3 _restStart{0.0f}, _restEnd{0.0f};
+    glm::vec3 _restMin{0.0f}, _restMax{0.0f};
+    std::vector<glm::vec3> _restPose;
+    std::vector<RestingContact> _restContacts, _contactsNow;
 };
 
 enum class RopeColliderShape { Sphere = 0, Box = 1 };

@@ -1,5 +1,5 @@
 // The hose rope: it holds its length, its ends stay on their attachments, it rests on the ground
-// and lies over rope colliders.
+// and lies over rope colliders; at rest it sleeps until something touches it.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -129,6 +129,80 @@ TEST(Rope, StretchingScaleAndReset) {
     rope->ResetParticles();
     EXPECT_NEAR(rope->CurrentLength(), 2, 1e-5f);  // a straight line between the ends
     for (const glm::vec3& p : rope->Points()) EXPECT_FLOAT_EQ(p.y, 5);
+}
+
+// A hose left alone comes to rest and sleeps: its points stay put, step after step. Moving an end,
+// a rope collider arriving over it or a new setting wakes it, and it behaves as an awake rope.
+TEST(Rope, ARestingRopeSleepsUntilSomethingTouchesIt) {
+    World w;
+    Rope* rope = w.MakeRope({0, 1, 0}, {2, 1, 0}, 4);
+    w.Run(0.2f);
+    EXPECT_FALSE(rope->isSleeping()) << "still falling into its sag";
+    w.Run(10);  // a swing takes some seconds to die down
+    ASSERT_TRUE(rope->isSleeping());
+    EXPECT_TRUE(rope->isSimulated());
+    const std::vector<glm::vec3> rested = rope->Points();
+    w.Run(1);
+    EXPECT_EQ(rope->Points(), rested) << "asleep, nothing moves";
+
+    // A collider far away leaves it asleep; one set down across it wakes it, and it lies over it.
+    auto* far = Engine::GameObject::Create("FarCar");
+    far->transform().SetPosition({20, 0.5f, 20});
+    far->AddComponent<Engine::RopeCollider>()->SetSphere(1);
+    w.Run(0.5f);
+    EXPECT_TRUE(rope->isSleeping()) << "a collider nowhere near changes nothing";
+    auto* crate = Engine::GameObject::Create("Crate");
+    crate->transform().SetPosition({1, 0, 0});
+    crate->AddComponent<Engine::RopeCollider>()->SetSphere(0.5f);
+    for (int i = 0; i < 2; ++i) w.rt.Step(1.0f / 60.0f);  // two frames hold a fixed step
+    EXPECT_FALSE(rope->isSleeping());
+    w.Run(3);
+    for (const glm::vec3& p : rope->Points())
+        EXPECT_GE(glm::length(p - crate->transform().position()), 0.5f + 0.05f - 1e-3f);
+
+    // Picked up and carried: awake while the end moves, the end follows the hand, the length holds.
+    w.Run(10);
+    ASSERT_TRUE(rope->isSleeping());
+    for (int i = 0; i < 60; ++i) {
+        w.b->transform().SetPosition({2 + i * 0.01f, 1 + i * 0.01f, 0});
+        w.rt.Step(1.0f / 60.0f);
+        if (i >= 2) ASSERT_FALSE(rope->isSleeping()) << "frame " << i;  // a fixed step has run since it moved
+    }
+    ExpectEndsAttached(w, *rope);
+    EXPECT_NEAR(rope->CurrentLength(), 4, 4 * 0.02f);
+
+    // A new stretch wakes it and it settles at the new length.
+    w.Run(10);
+    ASSERT_TRUE(rope->isSleeping());
+    rope->SetStretchingScale(1.25f);
+    EXPECT_FALSE(rope->isSleeping());
+    w.Run(4);
+    EXPECT_NEAR(rope->CurrentLength(), 5, 5 * 0.02f);
+    ExpectEndsAttached(w, *rope);
+}
+
+// Sleeping changes nothing anyone sees: a rope that slept through a quiet spell lies as a rope
+// kept awake by a collider twitching far from it (the world steps both the same way).
+TEST(Rope, SleepingLeavesTheRestingShapeAsAnAwakeRopeHasIt) {
+    auto rest = [](bool keepAwake) {
+        World w;
+        Rope* rope = w.MakeRope({0, 1.5f, 0}, {2, 1.5f, 0}, 4);
+        Engine::GameObject* twitch = nullptr;
+        if (keepAwake) {
+            // Close enough to count as near the hose, never touching it.
+            twitch = Engine::GameObject::Create("Twitch");
+            twitch->AddComponent<Engine::RopeCollider>()->SetSphere(0.05f);
+        }
+        for (int i = 0; i < 12 * 60; ++i) {
+            if (twitch) twitch->transform().SetPosition({1, 1.7f + (i % 2) * 1e-4f, 0});
+            w.rt.Step(1.0f / 60.0f);
+        }
+        EXPECT_EQ(rope->isSleeping(), !keepAwake);
+        return rope->Points();
+    };
+    const std::vector<glm::vec3> slept = rest(false), awake = rest(true);
+    ASSERT_EQ(slept.size(), awake.size());
+    for (size_t i = 0; i < slept.size(); ++i) EXPECT_LT(glm::length(slept[i] - awake[i]), 2e-3f) << "point " << i;
 }
 
 }  // namespace
