@@ -220,24 +220,16 @@ void Animator::StartTransition(int to, float seconds, float normalizedTime) {
     _fadeDuration = seconds;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
-    AnimatorStateInfo info;
-    if (_current < 0) return info;
-    const AnimatorStateData& s = _controller.states[static_cast<size_t>(_current)];
-    info.name = s.name;
-    info.normalizedTime = _time;
-    info.length = s.length;
-    info.speed = s.speed;
-    info.loop = s.loop;
-    return info;
-}
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const { return StateInfo(_current, _time); }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const { return StateInfo(_next, _nextTime); }
+
+AnimatorStateInfo Animator::StateInfo(int state, float normalizedTime) const {
     AnimatorStateInfo info;
-    if (_next < 0) return info;
-    const AnimatorStateData& s = _controller.states[static_cast<size_t>(_next)];
+    if (state < 0) return info;
+    const AnimatorStateData& s = _controller.states[static_cast<size_t>(state)];
     info.name = s.name;
-    info.normalizedTime = _nextTime;
+    info.normalizedTime = normalizedTime;
     info.length = s.length;
     info.speed = s.speed;
     info.loop = s.loop;

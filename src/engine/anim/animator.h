@@ -86,6 +86,7 @@ private:
     void Rebuild();
     void EnterDefault();
     float StateRate(int state) const;  // normalised time per second
+    AnimatorStateInfo StateInfo(int state, float normalizedTime) const;  // empty for no state (-1)
     void FireEvents(int state, float from, float to, bool includeFrom);
     void SendEvent(const AnimationEventData& e);
     bool TransitionReady(const AnimatorTransitionData& t, float previous, float now) const;

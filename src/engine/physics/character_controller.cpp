@@ -16,16 +16,20 @@ namespace {
 
 constexpr int kSlideIterations = 4;
 
+// A collider proxy the capsule stands on and slides along: not a trigger, not part of a dynamic
+// body, on one of the layers it collides with.
+bool IsSolidStaticCollider(const btCollisionObject* obj, unsigned layers) {
+    auto* p = static_cast<const ColliderProxy*>(obj->getUserPointer());
+    return !p->trigger && !p->dynamicPart && ((layers >> p->layer) & 1u);
+}
+
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btCollisionObject* s, unsigned mask, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), self(s), layers(mask), dir((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj == self) return false;
-        if (obj->getUserIndex() == kProxyTag) {
-            auto* p = static_cast<const ColliderProxy*>(obj->getUserPointer());
-            return !p->trigger && !p->dynamicPart && ((layers >> p->layer) & 1u);
-        }
+        if (obj->getUserIndex() == kProxyTag) return IsSolidStaticCollider(obj, layers);
         if (obj->getUserIndex() == kBodyTag) {
             auto* r = static_cast<const BodyRecord*>(obj->getUserPointer());
             return r->hasShape && ((layers >> r->layer) & 1u);
@@ -48,10 +52,7 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj == self) return false;
-        if (obj->getUserIndex() == kProxyTag) {
-            auto* p = static_cast<const ColliderProxy*>(obj->getUserPointer());
-            return !p->trigger && !p->dynamicPart && ((layers >> p->layer) & 1u);
-        }
+        if (obj->getUserIndex() == kProxyTag) return IsSolidStaticCollider(obj, layers);
         return false;  // dynamic bodies are pushed, not pushing
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,

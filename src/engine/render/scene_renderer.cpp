@@ -195,6 +195,22 @@ void PushQuad(std::vector<QuadVertex>& out, const glm::vec3 corners[4], const gl
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corners[i], uvs[i], color});
 }
 
+// Streams this frame's quads into the shared quad buffer and draws them with the bound shader.
+void DrawStreamedQuads(GLuint vao, GLuint vbo, const std::vector<QuadVertex>& verts) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+}
+
+// The same with one texture on unit 0.
+void DrawStreamedQuads(GLuint vao, GLuint vbo, Shader& shader, GLuint texture, const std::vector<QuadVertex>& verts) {
+    shader.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    DrawStreamedQuads(vao, vbo, verts);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -390,10 +406,7 @@ void SceneRenderer::DrawShadows(const RenderFrame& frame) {
     }
     SetFrameUniforms(_shadow, frame);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(_quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    DrawStreamedQuads(_quadVao, _quadVbo, verts);
     glEnable(GL_CULL_FACE);
 }
 
@@ -408,13 +421,7 @@ void SceneRenderer::DrawSprites(const RenderFrame& frame) {
         PushQuad(verts, c, uvs, s.color);
     }
     SetFrameUniforms(_sprite, frame);
-    _sprite.Set("uTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _sprites.texture());
-    glBindVertexArray(_quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    DrawStreamedQuads(_quadVao, _quadVbo, _sprite, _sprites.texture(), verts);
 }
 
 void SceneRenderer::DrawTexts(const RenderFrame& frame) {
@@ -444,13 +451,7 @@ void SceneRenderer::DrawTexts(const RenderFrame& frame) {
         emit(glm::vec2(0.0f), t.color, 0.0f);
     }
     SetFrameUniforms(_text, frame);
-    _text.Set("uTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _font.texture());
-    glBindVertexArray(_quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    DrawStreamedQuads(_quadVao, _quadVbo, _text, _font.texture(), verts);
 }
 
 }  // namespace Engine::Render
