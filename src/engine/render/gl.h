@@ -5,3 +5,16 @@
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+namespace Engine::Render {
+
+// Mipmaps the bound 2D texture and samples it smoothly, clamped at its edges (the atlases).
+inline void MipmapClampedTexture() {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace Engine::Render
