@@ -15,6 +15,7 @@
 #include "game/core/ui/flying_item_icon.h"
 #include "game/core/ui/gas_price_ui.h"
 #include "game/core/ui/gui_manager.h"
+#include "game/core/ui/inflation_warning_ui.h"
 #include "game/core/ui/pause_menu.h"
 #include "game/core/ui/pointer_down_up_handler.h"
 #include "game/core/ui/price_graph_ui.h"
@@ -36,6 +37,7 @@ void RegisterGameCoreUIComponents(Engine::ComponentRegistry& registry) {
     registry.Add<FaceExpressionUI>("FaceExpressionUI");
     registry.Add<RewardedButtonUI>("RewardedButtonUI");
     registry.Add<PriceGraphUI>("PriceGraphUI");
+    registry.Add<InflationWarningUI>("InflationWarningUI");
     registry.Add<CurrencyUI>("CurrencyUI");
     registry.Add<FlyingItemIcon>("FlyingItemIcon");
     registry.Add<UIPulse>("UIPulse");
