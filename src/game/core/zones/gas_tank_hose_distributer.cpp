@@ -24,11 +24,16 @@ namespace PebblewickGames::Game::Core {
 namespace {
 bool IsPlayer(const Character& character) { return character.Type() == CharacterType::Player; }
 
+// The pump that owns a tank, if a pump does.
+GasZone* PumpOf(const GasTank& tank) {
+    const BuyableZone* zone = tank.Zone();
+    return zone ? dynamic_cast<GasZone*>(zone->Zone()) : nullptr;
+}
+
 // The station type of the pump that owns a tank (Gas for a tank of no pump).
 StationType PumpStation(const GasTank& tank) {
-    const BuyableZone* zone = tank.Zone();
-    const UnlockedZone* unlocked = zone ? zone->Zone() : nullptr;
-    return dynamic_cast<const GasZone*>(unlocked) ? unlocked->Station() : StationType::Gas;
+    const GasZone* pump = PumpOf(tank);
+    return pump ? pump->Station() : StationType::Gas;
 }
 }  // namespace
 
@@ -134,6 +139,7 @@ void GasTankHoseDistributer::OnGasTankHoseAttachZoneStayed(GasTank& gasTank, Cha
     hose.AttachHoseTo(*gasTank.GasHoseAttachPoint(), PumpStation(gasTank));
     character.SetHoldingGasTankHoseController(nullptr, -1);
     _onHoseAttached.Invoke();
+    if (GasZone* pump = PumpOf(gasTank)) pump->OnHoseAttached(hose);
     if (StationManager* station = StationManager::Instance()) station->OnHoseAttachedToGasTank();
     character.OnCharacterWorkCompleted(EventWorkType::GasHoseFromTank);
 }
@@ -173,6 +179,8 @@ void GasTankHoseDistributer::DropActiveHose(int activeHoseIndex, bool immediatel
     const GasTankPumpingHose record = _activeHoses[activeHoseIndex];
     _activeHoses.erase(_activeHoses.begin() + activeHoseIndex);
     auto& hose = _hoseControllers[record.HoseIndex];
+    if (GasZone* pump = record.TargetGasTank ? PumpOf(*record.TargetGasTank) : nullptr; pump && hose)
+        pump->OnHoseDetached(*hose);
     if (hose) StartCoroutine(IDropHose(hose, immediately));
 }
 

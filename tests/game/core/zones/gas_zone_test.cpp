@@ -20,6 +20,7 @@
 #include "game/core/station/vehicle.h"
 #include "game/core/zones/gas_pumper.h"
 #include "game/core/zones/gas_tank_hose.h"
+#include "game/core/zones/gas_tank_hose_distributer.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_zone_payment.h"
 #include "game/core/zones/money_zone.h"
@@ -291,6 +292,25 @@ TEST(GasZoneVIP, AHoseBroughtBackIsPutAwayAndOfferedAgainAndOneCarriedTooFarIsOf
     ASSERT_TRUE(f.pump->IsFilling());
     ASSERT_TRUE(f.Until([&] { return !f.car->gameObject().activeInHierarchy(); }, 40));
     EXPECT_NEAR(f.AmountPaid(), 20 * 1.5 + 300, 1e-6);
+}
+
+TEST(GasZoneHose, ThePumpKnowsTheSupplyHosePluggedIntoItsTankUntilItComesOff) {
+    StationSite s;
+    GasZone* pump = s.Pump(1);
+    pump->GasTank()->SetCurrentGasAmount(50);
+    s.Seconds(1.3f);  // the rack gives hoses a moment after its zone opens
+    s.Stand({7.7f, 0, 0.8f}, 0.25f);
+    ASSERT_EQ(Player::Instance()->Action().CurrentState(), CharacterAction::HoldingHose);
+    EXPECT_FALSE(pump->IsGasTankHoseAttached());
+    s.Stand({0.3f, 0, 9.3f}, 0.25f);
+    ASSERT_TRUE(pump->IsGasTankHoseAttached());
+    auto* rack = Engine::GameObject::Find("HoseRack")->GetComponent<GasTankHoseDistributer>();
+    EXPECT_EQ(pump->CurrentAttachedGasTankHose(), rack->HoseControllers()[0].Get()) << "the rack's first hose";
+    EXPECT_FALSE(s.Pump(2)->IsGasTankHoseAttached());
+    // Full, the hose comes off by itself and the pump forgets it.
+    for (int i = 0; i < 64 * 6 && pump->IsGasTankHoseAttached(); ++i) s.Frames(1, kFrame);
+    EXPECT_FALSE(pump->IsGasTankHoseAttached());
+    EXPECT_FLOAT_EQ(pump->GasTank()->CurrentGasAmount(), pump->GasTank()->MaxGasAmount());
 }
 
 TEST(GasZonePayment, FuelTimesTheLockedPriceAndAVIPRewardAddedBeforeTheProfitFactor) {
