@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include "engine/core/log.h"
@@ -13,7 +15,7 @@
 #include "engine/input/input_system.h"
 #include "engine/services/device_setup.h"
 #include "game/boot/component_catalog.h"
-#include "game/bot/station_bot.h"
+#include "game/bot/game_bot.h"
 #include "game/core/flow/level_manager.h"
 #include "game/report/economy_report.h"
 #include "common/command_line_checks.h"
@@ -42,6 +44,17 @@ struct FirstTap {
     std::int64_t key = 0;
 };
 
+// Resident memory of this process in MiB (0 where /proc is not there to tell).
+double ResidentMiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+                     : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +71,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the random source")->check(Forecourt::CommandLine::Seed64());
     app.add_option("--assets", assets, "Folder of the game's data (scenes, prefabs)")->check(CLI::ExistingDirectory);
     app.add_option("--scene", scene, "Start in this scene of the build list instead of the first");
-    app.add_flag("--bot", bot, "Play the station route with the scripted player (on the gas_station_1 site)");
+    app.add_flag("--bot", bot, "Play the station with the scripted player for the whole run (on the gas_station_1 site)");
     std::string dataDir;
     std::string remoteConfig;
     app.add_option("--data-dir", dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
@@ -99,7 +112,8 @@ int main(int argc, char** argv) {
     long long frames = 0;
     const auto step = static_cast<float>(frameStep);
     FirstTap firstTap;
-    std::unique_ptr<PebblewickGames::Game::Bot::StationBot> player;
+    std::unique_ptr<PebblewickGames::Game::Bot::GameBot> player;
+    int nextHour = 1;
     while (runtime.time().unscaledTime + 1e-9 < seconds) {
         // Looked up, never made: a scene without a level (a gallery) stays one.
         const bool inLevel = Engine::FindObjectOfType<PebblewickGames::Game::Core::LevelManager>() != nullptr &&
@@ -111,15 +125,18 @@ int main(int argc, char** argv) {
                 Engine::Log::Error("The bot plays the gas_station_1 site; the saved site is {}", runtime.activeScene()->name());
                 return 2;
             }
-            player = std::make_unique<PebblewickGames::Game::Bot::StationBot>(runtime);
+            player = std::make_unique<PebblewickGames::Game::Bot::GameBot>(runtime);
         }
-        if (player) {
-            if (player->Done()) break;
-            player->BeforeFrame();
-        }
+        if (player) player->BeforeFrame();
         runtime.Step(step);
         ++frames;
         if (report) report->AfterFrame(runtime.time().time);
+        // A long run tells its memory once a game hour: a leak shows as a climb.
+        if (runtime.time().time + 1e-6 >= nextHour * 3600.0) {
+            std::printf("game hour %d: resident memory %.1f MiB\n", nextHour, ResidentMiB());
+            std::fflush(stdout);
+            ++nextHour;
+        }
     }
     if (report && !report->Finish(runtime.time().time)) {
         std::fprintf(stderr, "forecourt-sim: --report: %s\n", report->Error().c_str());
@@ -132,17 +149,33 @@ int main(int argc, char** argv) {
     std::printf("scene: %s\nlevel started: %s\n", runtime.activeScene() ? runtime.activeScene()->name().c_str() : "-",
                 level && level->IsLevelActive() ? "yes" : "no");
     if (player) {
-        const auto& out = player->Outcome();
-        std::printf("bot: %s%s\nbot reached:", out.finished ? "finished" : "not finished ",
-                    out.failure.c_str());
-        for (const auto& r : out.reached) std::printf(" %s", r.c_str());
-        std::printf("\nbot activations: %d\nbot most stacks carried: %d\nbot stacks delivered: %d\n", out.activations,
-                    out.maxCarried, out.delivered);
-        return out.finished ? 0 : 3;
+        const auto& stats = player->Stats();
+        std::printf("bot goals (done/begun):");
+        for (const auto& [task, begun] : stats.started) {
+            const auto done = stats.finished.find(task);
+            std::printf(" %s %d/%d;", PebblewickGames::Game::Bot::BotTaskName(task),
+                        done == stats.finished.end() ? 0 : done->second, begun);
+        }
+        std::printf("\nbot goals given up: %d\n", stats.givenUp);
     }
-    if (bot) {
+    if (bot && !player) {
         std::fprintf(stderr, "forecourt-sim: --bot: the level never started, so the bot could not play it\n");
         return 3;
+    }
+    if (report) {
+        const auto& audit = report->Audit();
+        const auto& money = audit.Money();
+        const auto& fuel = audit.Fuel();
+        std::printf("money earned: %.2f\nzones bought: %zu\ncustomers served: %d\n", money.credited,
+                    report->ZonesBought().size(), report->CustomersServed());
+        std::printf("money conserved: %s (paid by customers %.2f, collected %.2f, on piles %.2f, in flight %.2f)\n",
+                    money.ok ? "true" : "false", money.PaidByCustomers(), money.credited, money.onPiles, money.inFlight);
+        std::printf("fuel conserved: %s (failed frames %d, summed difference %.6f within %.6f)\n",
+                    fuel.ok ? "true" : "false", fuel.failedFrames, fuel.difference, fuel.roundingAllowance);
+        if (!report->InvariantsHold()) {
+            std::fprintf(stderr, "forecourt-sim: an invariant failed: see %s/summary.json\n", reportDir.c_str());
+            return 4;
+        }
     }
     return 0;
 }

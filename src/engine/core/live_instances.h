@@ -30,6 +30,11 @@ public:
         return nullptr;
     }
     static size_t Count() { return List().size(); }
+    // Every live one, findable or not (inactive, pooled), as T.
+    template <class F>
+    static void ForEach(F&& f) {
+        for (Component* c : List()) f(*static_cast<T*>(c));
+    }
 
 private:
     static std::vector<Component*>& List() {

@@ -7,11 +7,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/graphics/camera.h"
-#include "engine/input/input_system.h"
 #include "game/core/characters/player.h"
 #include "game/core/characters/stack_supply_point.h"
-#include "game/core/ui/camera_controller.h"
 #include "game/core/zones/zone_activator.h"
 
 namespace PebblewickGames::Game::Bot {
@@ -19,9 +16,6 @@ namespace PebblewickGames::Game::Bot {
 namespace Core = ::PebblewickGames::Game::Core;
 
 namespace {
-constexpr long long kFinger = 7001;
-constexpr float kJoystickReach = 150 * 0.95f;  // just inside the joystick's range: full speed, base still
-
 Engine::GameObject* Place(const std::string& name) { return Engine::GameObject::Find(name); }
 
 Core::ZoneActivator* Activator() {
@@ -66,10 +60,7 @@ int StationBot::Carried() const {
 }
 
 bool StationBot::Release() {
-    if (_fingerDown) {
-        Engine::InputSystem::Current().PointerUp(Engine::PointerSource::Script, kFinger, _landing);
-        _fingerDown = false;
-    }
+    _finger.Release();
     return true;
 }
 
@@ -79,31 +70,16 @@ bool StationBot::WalkTo(const std::string& place, float tolerance) {
         Fail("no object named " + place);
         return false;
     }
-    glm::vec3 d = go->transform().position() - PlayerPosition();
+    const glm::vec3 from = PlayerPosition();
+    glm::vec3 d = go->transform().position() - from;
     d.y = 0;
     if (glm::length(d) <= tolerance) {
         Release();
         _outcome.reached.push_back(place);
         return true;
     }
-    // Camera-relative steering, as the player reads the joystick: x along the camera's right,
-    // y along its forward laid flat.
-    Engine::Camera* camera = Core::CameraController::Main();
-    glm::vec3 right = camera ? camera->transform().right() : glm::vec3(1, 0, 0);
-    right.y = 0;
-    right = glm::length(right) > 1e-5f ? glm::normalize(right) : glm::vec3(1, 0, 0);
-    const glm::vec3 forward = glm::cross(right, glm::vec3(0, 1, 0));
-    glm::vec2 stick(glm::dot(d, right), glm::dot(d, forward));
-    stick = glm::normalize(stick);
     // Slow down near the goal so the last frame does not overshoot it.
-    const float reach = kJoystickReach * std::clamp(glm::length(d) / 1.5f, 0.25f, 1.0f);
-    auto& input = Engine::InputSystem::Current();
-    if (!_fingerDown) {
-        input.PointerDown(Engine::PointerSource::Script, kFinger, _landing);
-        _fingerDown = true;
-    } else {
-        input.PointerMove(Engine::PointerSource::Script, kFinger, _landing + stick * reach);
-    }
+    _finger.Steer(from, go->transform().position(), std::clamp(glm::length(d) / 1.5f, 0.25f, 1.0f));
     return false;
 }
 

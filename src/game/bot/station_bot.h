@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/bot/bot_finger.h"
+
 namespace Engine {
 class Runtime;
 }
@@ -54,8 +56,7 @@ private:
     std::vector<Step> _steps;
     size_t _index = 0;
     float _stepStarted = -1;
-    bool _fingerDown = false;
-    glm::vec2 _landing{540, 600};
+    BotFinger _finger;
     int _activatorListener = -1;
     BotOutcome _outcome;
 };

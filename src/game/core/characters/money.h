@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/live_instances.h"
 #include "engine/tween/tween.h"
 #include "library/utils/animation_curve.h"
 #include "library/utils/poolable_object.h"
@@ -16,6 +17,9 @@ namespace PebblewickGames::Game::Core {
 
 class Money : public Library::Utils::PoolableObject {
 public:
+    Money() { Engine::LiveInstances<Money>::Add(this); }
+    ~Money() override { Engine::LiveInstances<Money>::Remove(this); }
+
     static constexpr double kGroundNoteValue = 10;
 
     bool IsPicked() const { return _isPicked; }

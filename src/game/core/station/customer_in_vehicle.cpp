@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/flow/station_ledger.h"
 #include "game/core/services/remote_config.h"
 #include "game/core/services/remote_keys.h"
 #include "game/core/station/area.h"
@@ -389,7 +390,10 @@ void CustomerInVehicle::OnVIPRewardClaimed() {
     const glm::vec3 starAt = _starTextVIP ? _starTextVIP->transform().position() : transform().position();
     // Every icon carries its share, so the whole reward arrives even below 100.
     const int icons = VIPMoneyIconCount(MoneyRewardForVIP);
-    if (gui && _rewardVIPButtonGivesMoney && icons > 0) gui->SpawnMoneyUI(moneyAt, MoneyRewardForVIP, icons, source);
+    if (gui && _rewardVIPButtonGivesMoney && icons > 0) {
+        StationLedger::MoneyEntered(MoneyEntry::VIPReward, MoneyRewardForVIP);
+        gui->SpawnMoneyUI(moneyAt, MoneyRewardForVIP, icons, source);
+    }
     const Core::Vehicle* vehicle = Vehicle();
     const int stars = vehicle ? vehicle->StarRewardForVIP : 0;
     if (gui && stars > 0) gui->SpawnStarUI(starAt, stars, source);

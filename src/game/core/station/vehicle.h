@@ -3,6 +3,7 @@
 // cars their tank (capacity and fuel on arrival), VIP data and the points the driver and the hose
 // use.
 #include "engine/core/behaviour.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 
 namespace Engine {
@@ -58,6 +59,9 @@ protected:
 // A customer car's model.
 class Vehicle : public BaseVehicle {
 public:
+    Vehicle() { Engine::LiveInstances<Vehicle>::Add(this); }
+    ~Vehicle() override { Engine::LiveInstances<Vehicle>::Remove(this); }
+
     float StartFuel = 2;
     float MaxFuel = 12;
     Engine::Ref<Engine::Transform> DriverDoorPoint;

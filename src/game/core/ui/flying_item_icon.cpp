@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/core/flow/level_manager.h"
+#include "game/core/flow/station_ledger.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -14,6 +15,7 @@ void FlyingItemIcon::Load(Cargo cargo) {
 bool FlyingItemIcon::Deliver() {
     if (!_carrying) return false;
     _carrying = false;
+    if (_cargo.Type == ItemType::Gold) StationLedger::MoneyCredited(_cargo.Quantity);
     if (LevelManager* level = LevelManager::Instance()) level->PickItem(_cargo.Type, _cargo.Quantity, _cargo.Source);
     return true;
 }

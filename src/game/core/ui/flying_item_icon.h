@@ -4,6 +4,7 @@
 // change pulls every pooled object home) hands its amount over then, so no money is lost in flight.
 #include <string>
 
+#include "engine/core/live_instances.h"
 #include "engine/tween/tween.h"
 #include "library/utils/game_types.h"
 #include "library/utils/poolable_object.h"
@@ -12,6 +13,8 @@ namespace PebblewickGames::Game::Core {
 
 class FlyingItemIcon : public Library::Utils::PoolableObject {
 public:
+    FlyingItemIcon() { Engine::LiveInstances<FlyingItemIcon>::Add(this); }
+    ~FlyingItemIcon() override { Engine::LiveInstances<FlyingItemIcon>::Remove(this); }
     struct Cargo {
         ItemType Type = ItemType::Gold;
         double Quantity = 0;

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_manager.h"
+#include "game/core/flow/station_ledger.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/ui/flying_item_icon.h"
@@ -258,8 +259,10 @@ void GUIManager::SpawnItemUI(glm::vec3 position, const IconFlight& flight) {
     Engine::Camera* camera = Engine::Camera::main();
     if (!icon || !MoneyUIContainer || !target || !camera) {
         // Nothing to fly: the amount still reaches the balance, at once and with the same source.
-        if (LevelManager* level = LevelManager::Instance())
+        if (LevelManager* level = LevelManager::Instance()) {
+            if (flight.Type == ItemType::Gold) StationLedger::MoneyCredited(flight.Quantity);
             level->PickItem(flight.Type, flight.Quantity, flight.Source);
+        }
         return;
     }
     Engine::Transform& t = icon->transform();

@@ -12,6 +12,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/particles/particle_system.h"
 #include "game/core/characters/character.h"
+#include "game/core/flow/station_ledger.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/hose_action_owner.h"
@@ -59,6 +60,7 @@ void GasTank::SetCurrentGasAmount(float newAmount) {
     const float old = _currentGasAmount;
     if (!std::isfinite(newAmount)) newAmount = old;
     _currentGasAmount = std::clamp(newAmount, 0.0f, std::max(_maxGasAmount, 0.0f));
+    if (_currentGasAmount != old) StationLedger::FuelStoreWritten(_currentGasAmount);
     if (ProgressManager* progress = ProgressManager::Instance(); progress && ProgressId() >= 0)
         progress->SetGasTank(ProgressId(), _currentGasAmount, _maxGasAmount);
     const bool empty = _currentGasAmount <= 0;

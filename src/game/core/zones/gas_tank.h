@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "library/utils/game_types.h"
 #include "library/utils/min_max_value.h"
@@ -30,6 +31,9 @@ using GasTankEvent = Engine::CallbackList<float, float>;
 
 class GasTank : public Engine::Behaviour {
 public:
+    GasTank() { Engine::LiveInstances<GasTank>::Add(this); }
+    ~GasTank() override { Engine::LiveInstances<GasTank>::Remove(this); }
+
     // The material float of the liquid level.
     inline static const char* const LiquidLevelProperty = "_doluluk_orani";
 

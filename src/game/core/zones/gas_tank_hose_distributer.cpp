@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "game/core/characters/character.h"
 #include "game/core/characters/player.h"
+#include "game/core/flow/station_ledger.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/station/station_manager.h"
 #include "game/core/zones/buyable_zone.h"
@@ -153,7 +154,9 @@ bool GasTankHoseDistributer::Transfer(GasTank& target, float deltaTime) {
     if (amount <= 0) return false;
     bool all = false;
     source->SpendGasFromTank(amount, all);
+    const float before = target.CurrentGasAmount();
     target.FillGasTank(amount);
+    StationLedger::FuelThroughHose(static_cast<double>(target.CurrentGasAmount()) - before);
     return true;
 }
 

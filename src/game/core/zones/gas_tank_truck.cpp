@@ -10,6 +10,7 @@
 #include "game/core/characters/character.h"
 #include "game/core/characters/player.h"
 #include "game/core/flow/level_manager.h"
+#include "game/core/flow/station_ledger.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/zones/gas_tank.h"
@@ -132,7 +133,9 @@ void GasTankTruck::Pump(float deltaTime) {
     in.basePrice = zone->CurrentGasBasePrice;
     in.gasAmountScaler = _gasAmountScalerPerBasePrice;
     const GasTruckFillFrame frame = StepGasTruckFill(in);
+    const float before = tank->CurrentGasAmount();
     tank->FillGasTank(frame.amount);
+    StationLedger::FuelDelivered(static_cast<double>(tank->CurrentGasAmount()) - before);
     if (HapticManager* h = Haptics()) h->HapticOnHoseFillingGas();
     if (!_isFree && (frame.cost > 0 || frame.isMoneyLimited)) {
         if (LevelManager* level = LevelManager::Instance()) level->SetItem(ItemType::Gold, frame.moneyAfter, MoneySource);

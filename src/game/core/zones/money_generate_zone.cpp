@@ -17,6 +17,7 @@
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
 #include "game/core/flow/level_manager.h"
+#include "game/core/flow/station_ledger.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/services/remote_config.h"
 #include "game/core/services/remote_keys.h"
@@ -91,6 +92,7 @@ void MoneyGenerateZone::SpawnOne() {
     t.SetParent(spot, true);
     t.SetRotation(glm::quat(1, 0, 0, 0));
     money->MoneyAmount = _moneyToEarn;
+    StationLedger::MoneyEntered(MoneyEntry::Generator, money->MoneyAmount);
     _moneys.emplace_back(money);
     _currentMoneyAmount += _moneyToEarn;
     StartMoneyFlight(*money, _flight);

@@ -4,6 +4,7 @@
 // one and the label says "FULL". The player standing on it collects the lot.
 #include <vector>
 
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "game/core/zones/money_zone.h"
 #include "game/core/zones/unlocked_zone.h"
@@ -21,7 +22,9 @@ class BuyableZone;
 
 class MoneyGenerateZone : public UnlockedZone {
 public:
+    ~MoneyGenerateZone() override { Engine::LiveInstances<MoneyGenerateZone>::Remove(this); }
     MoneyGenerateZone() {
+        Engine::LiveInstances<MoneyGenerateZone>::Add(this);
         _activateDelay = 1;
         _activateTimer = 1;
     }

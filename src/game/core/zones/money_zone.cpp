@@ -14,6 +14,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
+#include "game/core/flow/station_ledger.h"
 #include "game/core/services/haptic_manager.h"
 #include "game/core/services/remote_config.h"
 #include "game/core/services/remote_keys.h"
@@ -112,7 +113,10 @@ void MoneyZone::Start() {
         _startMoneyAmount =
             RemoteConfig::RemoteConfigGetFloat(RemoteKeys::MoneyZoneAtStartMoneyAmountForEach, _startMoneyAmount);
     }
-    for (int i = 0; i < _startMoneyCount; ++i) SpawnMoney(transform().position(), _startMoneyAmount, true);
+    for (int i = 0; i < _startMoneyCount; ++i) {
+        if (SpawnMoney(transform().position(), _startMoneyAmount, true))
+            StationLedger::MoneyEntered(MoneyEntry::StartingNotes, _startMoneyAmount);
+    }
     if (MoneyCount() > 0) _onMoneyGenerated.Invoke();
 }
 
@@ -157,12 +161,19 @@ Engine::Task MoneyZone::ISpawnMoneySplitted(glm::vec3 position, double moneyAmou
 
 Engine::Task MoneyZone::ISpawnMoneySplitted(glm::vec3 position, double moneyAmount, float moneySplitAmount,
                                             int maxMoneySplitCount, int moneySplitCountScaler) {
+    // Every payment onto a pile comes in here: the books count it now, and it stays pending until
+    // its last note is thrown.
+    const int n = MoneySplitCount(moneyAmount, moneySplitAmount, maxMoneySplitCount, moneySplitCountScaler);
+    if (n > 0) {
+        StationLedger::MoneyEntered(MoneyEntry::Payment, moneyAmount);
+        _pendingAmount += moneyAmount;
+    }
     co_await Engine::WaitForEndOfFrame{};
     const int countBefore = MoneyCount();
-    const int n = MoneySplitCount(moneyAmount, moneySplitAmount, maxMoneySplitCount, moneySplitCountScaler);
     for (int i = 0; i < n; ++i) {
         co_await Engine::WaitForSeconds{Engine::Random::Range(0.0f, 0.3f)};
         SpawnMoney(position, moneyAmount / n, false);
+        _pendingAmount -= moneyAmount / n;
         co_await Engine::WaitForSeconds{0.1f};
     }
     if (MoneyCount() > countBefore) _onMoneyGenerated.Invoke();

@@ -9,6 +9,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "library/utils/animation_curve.h"
@@ -49,9 +50,14 @@ Engine::Transform* NextMoneySpot(const std::vector<Engine::Ref<Engine::Transform
 
 class MoneyZone : public Engine::Behaviour {
 public:
+    MoneyZone() { Engine::LiveInstances<MoneyZone>::Add(this); }
+    ~MoneyZone() override { Engine::LiveInstances<MoneyZone>::Remove(this); }
+
     int MoneyCount() const { return static_cast<int>(_moneys.size()); }
     // Total value lying in the pile (also notes still in flight).
     double MoneyAmount() const;
+    // Value of payments taken whose notes have not all been thrown yet.
+    double PendingAmount() const { return _pendingAmount; }
     float MoneySplitAmount = 30;
     int MaxMoneySplitCount = 4;
     int MoneySplitCountScaler = 1;
@@ -94,6 +100,7 @@ protected:
 private:
     std::vector<Engine::Ref<MoneyModel>> _moneys;
     int _moneyPositionerIndex = -1;
+    double _pendingAmount = 0;
 };
 
 // Pooled notes handed to the player: each becomes a flying icon worth its amount and goes back

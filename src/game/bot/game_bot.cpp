@@ -1,0 +1,426 @@
+#include "game/bot/game_bot.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "game/core/characters/money.h"
+#include "game/core/characters/player.h"
+#include "game/core/progress/progress_manager.h"
+#include "game/core/zones/buyable_zone.h"
+#include "game/core/zones/gas_tank.h"
+#include "game/core/zones/gas_tank_hose.h"
+#include "game/core/zones/gas_tank_hose_distributer.h"
+#include "game/core/zones/gas_tank_truck.h"
+#include "game/core/zones/gas_tank_zone.h"
+#include "game/core/zones/money_generate_zone.h"
+#include "game/core/zones/money_zone.h"
+#include "game/core/zones/unlocked_zone.h"
+#include "game/core/zones/zone_activator.h"
+#include "library/utils/contact_notifiers.h"
+
+namespace PebblewickGames::Game::Bot {
+
+namespace Core = ::PebblewickGames::Game::Core;
+
+namespace {
+// How often the bot looks again at what to do, and at its path.
+constexpr float kDecideEvery = 0.25f;
+constexpr float kRepathEvery = 1.0f;
+// Walking that gets nowhere for this long means stuck.
+constexpr float kStuckAfter = 2.5f;
+constexpr float kStuckDistance = 0.3f;
+constexpr float kAvoidFor = 10;
+// A pump tank below this share of its capacity wants a hose; below the second it comes first.
+constexpr float kPumpTankLow = 0.6f;
+constexpr float kPumpTankDry = 0.2f;
+// The station tank wants a truck below this share.
+constexpr float kStationTankLow = 0.5f;
+// Money needed before calling a paid truck: it is paid as it pumps, and stops when money runs out.
+constexpr double kTruckMoney = 60;
+// A pile is worth the walk from this much (any amount when nothing else is to be done).
+constexpr double kPileWorthWalking = 40;
+
+float Share(const Core::GasTank& tank) {
+    return tank.MaxGasAmount() > 0 ? tank.CurrentGasAmount() / tank.MaxGasAmount() : 1.0f;
+}
+
+glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
+float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(Flat(a) - Flat(b)); }
+
+glm::vec3 ColliderCentre(const Engine::Collider& c) { return c.transform().TransformPoint(c.center()); }
+
+bool Out(const Engine::Component& c) { return c.gameObject().activeInHierarchy(); }
+
+template <class T>
+std::vector<T*> AllOut() {
+    return Engine::FindObjectsOfType<T>();
+}
+
+bool IsStationTank(const Core::GasTank& tank, const std::vector<Core::GasTankZone*>& zones) {
+    return std::any_of(zones.begin(), zones.end(), [&](Core::GasTankZone* z) { return z->Tank() == &tank; });
+}
+
+// A pump tank the rack's hoses may fill: out, not a station tank, its pump bought and open.
+bool IsServedPumpTank(const Core::GasTank& tank, const std::vector<Core::GasTankZone*>& zones) {
+    if (!tank.isActiveAndEnabled() || IsStationTank(tank, zones) || !tank.GasHoseAttachPoint()) return false;
+    const Core::BuyableZone* buyable = tank.Zone();
+    if (!buyable) return true;
+    const Core::UnlockedZone* zone = buyable->Zone();
+    return buyable->IsBuyed() || (zone && zone->Unlocked);
+}
+
+bool HoseReady(const Core::GasTankHoseDistributer& rack) {
+    const int usable = rack.UsableHoseCount();
+    const auto& hoses = rack.HoseControllers();
+    for (int i = 0; i < usable && i < static_cast<int>(hoses.size()); ++i)
+        if (hoses[i] && hoses[i]->Status == Core::GasTankHoseStatus::Ready) return true;
+    return false;
+}
+}  // namespace
+
+const char* BotTaskName(BotTask task) {
+    switch (task) {
+        case BotTask::None: return "none";
+        case BotTask::CarryHoseToPump: return "carry hose to pump";
+        case BotTask::CarryTruckHoseToTank: return "carry truck hose to tank";
+        case BotTask::TakeTruckHose: return "take truck hose";
+        case BotTask::FetchHose: return "fetch hose";
+        case BotTask::CallTruck: return "call truck";
+        case BotTask::CollectPile: return "collect pile";
+        case BotTask::BuyZone: return "buy zone";
+        case BotTask::Wait: return "wait";
+    }
+    return "?";
+}
+
+GameBot::GameBot(Engine::Runtime& runtime) : _runtime(runtime) {}
+
+GameBot::~GameBot() { _finger.Release(); }
+
+glm::vec3 GameBot::PlayerPosition() const {
+    Core::Player* p = Core::Player::Instance();
+    return p && p->Body() ? p->Body()->position() : glm::vec3(0.0f);
+}
+
+double GameBot::Money() const {
+    Core::ProgressManager* progress = Core::ProgressManager::Instance();
+    return progress ? progress->GetItemQuantity(Core::ItemType::Gold) : 0.0;
+}
+
+void GameBot::FindTriggers() {
+    _triggerByCall.clear();
+    _triggerByObject.clear();
+    for (auto* notifier : Engine::FindObjectsOfType<Library::Utils::TriggerNotifier>()) {
+        const Engine::Collider* trigger = nullptr;
+        for (auto* c : notifier->gameObject().GetComponents<Engine::Collider>())
+            if (c->isTrigger()) trigger = c;
+        if (!trigger) continue;
+        const glm::vec3 centre = ColliderCentre(*trigger);
+        _triggerByObject[&notifier->gameObject()] = centre;
+        for (const auto* list : {&notifier->OnEnterEvent, &notifier->OnStayEvent})
+            for (const auto& call : list->persistentCalls())
+                if (call.target) _triggerByCall[{call.target.Get(), call.method}] = centre;
+    }
+    _triggersAt = Engine::Time::time();
+}
+
+glm::vec3 GameBot::StandSpot(const Engine::Component& component, const char* method) const {
+    const Engine::GameObject* object = &component.gameObject();
+    if (auto it = _triggerByCall.find({object, method}); it != _triggerByCall.end()) return it->second;
+    if (auto it = _triggerByObject.find(object); it != _triggerByObject.end()) return it->second;
+    return component.transform().position();
+}
+
+// Whether a goal of `next` may cut the current one short: hoses and trucks cannot wait, the rest
+// is finished first (a half-walked pile, a half-paid patch), and waiting gives way to anything.
+static bool Preempts(BotTask next, BotTask current) {
+    if (current == BotTask::None || current == BotTask::Wait) return true;
+    if (current <= BotTask::TakeTruckHose) return false;
+    if (current == BotTask::FetchHose) return next < BotTask::FetchHose;
+    return next <= BotTask::FetchHose;
+}
+
+bool GameBot::Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float tolerance, bool standStill,
+                     float timeout) {
+    if (target) {
+        auto avoided = _avoidUntil.find(target);
+        if (avoided != _avoidUntil.end() && avoided->second > Engine::Time::time()) return false;
+    }
+    const bool same = _goal.task == task && _goal.target.Get() == target;
+    if (same) {
+        _goal.spot = spot;
+        return true;
+    }
+    // The current goal stands: the decision is made.
+    if (!Preempts(task, _goal.task)) return true;
+    _goal = {task, Engine::Ref<Engine::Object>(target), spot, tolerance, standStill, Engine::Time::time(), timeout};
+    _corners.clear();
+    _pathAt = -1;
+    _lastCheckPosition = PlayerPosition();
+    _lastCheckAt = Engine::Time::time();
+    ++_stats.started[task];
+    return true;
+}
+
+void GameBot::Decide() {
+    Core::Player* player = Core::Player::Instance();
+    if (!player) return;
+    const glm::vec3 me = PlayerPosition();
+    const auto tankZones = AllOut<Core::GasTankZone>();
+    const auto racks = AllOut<Core::GasTankHoseDistributer>();
+    const auto tanks = AllOut<Core::GasTank>();
+    const bool holdingHose = player->Action().CurrentState() == Core::CharacterAction::HoldingHose;
+    auto* owner = dynamic_cast<Engine::Object*>(player->CurrentActionOwner());
+
+    // The pump tank that needs fuel most and has no hose in it yet.
+    auto neediestPumpTank = [&](float below) -> Core::GasTank* {
+        Core::GasTank* best = nullptr;
+        for (auto* tank : tanks) {
+            if (!IsServedPumpTank(*tank, tankZones) || Share(*tank) >= below) continue;
+            const bool hosed = std::any_of(racks.begin(), racks.end(),
+                                           [&](auto* r) { return !r->IsGasTankAvailableForHoseAttach(*tank); });
+            if (hosed) continue;
+            if (auto it = _avoidUntil.find(tank); it != _avoidUntil.end() && it->second > Engine::Time::time())
+                continue;
+            if (!best || Share(*tank) < Share(*best)) best = tank;
+        }
+        return best;
+    };
+
+    // 1. A hose in hand goes where it is wanted.
+    if (holdingHose) {
+        if (auto* truck = dynamic_cast<Core::GasTankTruck*>(player->CurrentActionOwner())) {
+            if (Core::GasTankZone* zone = truck->CurrentGasTankZone())
+                if (Choose(BotTask::CarryTruckHoseToTank, truck, StandSpot(*zone, "OnGasHoseZoneInTankStayed"), 0.5f,
+                           false, 20))
+                    return;
+        }
+        if (dynamic_cast<Core::GasTankHoseDistributer*>(player->CurrentActionOwner())) {
+            Core::GasTank* tank = neediestPumpTank(0.999f);
+            if (tank && Choose(BotTask::CarryHoseToPump, tank, StandSpot(*tank, "OnGasHoseZoneStayed"), 0.5f, false, 25))
+                return;
+            // Nowhere to plug it: take it back to its rack.
+            if (auto* rack = dynamic_cast<Core::GasTankHoseDistributer*>(owner))
+                if (Choose(BotTask::CarryHoseToPump, rack, StandSpot(*rack, "OnDistributeZoneStayed"), 0.5f, true, 25))
+                    return;
+        }
+        return;  // something else holds the player's hands: let it finish
+    }
+
+    // 2. A truck waiting with its hose out.
+    for (auto* zone : tankZones) {
+        Core::GasTankTruck* truck = zone->Truck();
+        if (truck && truck->Action() == Core::GasTankTruck::ActionType::CanFillGas &&
+            Choose(BotTask::TakeTruckHose, truck, StandSpot(*truck, "OnGasHoseZoneInTruckStayed"), 0.5f, false, 15))
+            return;
+    }
+
+    // 3. A pump tank running dry, then one running low, while a rack can give a hose.
+    auto fetchHoseFor = [&](float below) {
+        Core::GasTank* tank = neediestPumpTank(below);
+        if (!tank) return false;
+        for (auto* rack : racks) {
+            if (!rack->IsHosesEnabled || !HoseReady(*rack)) continue;
+            const Core::GasTank* source = rack->DistributerGasTank();
+            if (!source || source->CurrentGasAmount() < 1) continue;
+            if (Choose(BotTask::FetchHose, rack, StandSpot(*rack, "OnDistributeZoneStayed"), 0.5f, false, 20))
+                return true;
+        }
+        return false;
+    };
+    if (fetchHoseFor(kPumpTankDry)) return;
+
+    // 4. Money lying in a big pile.
+    auto bestPile = [&](double atLeast) -> std::pair<Engine::Component*, glm::vec3> {
+        Engine::Component* best = nullptr;
+        glm::vec3 spot{0.0f};
+        double bestValue = 0;
+        auto consider = [&](Engine::Component& pile, double amount, const char* method) {
+            if (amount < atLeast || !Out(pile)) return;
+            if (auto it = _avoidUntil.find(&pile); it != _avoidUntil.end() && it->second > Engine::Time::time()) return;
+            const glm::vec3 at = StandSpot(pile, method);
+            const double value = amount / (1.0 + FlatDistance(me, at));
+            if (!best || value > bestValue) best = &pile, spot = at, bestValue = value;
+        };
+        for (auto* pile : AllOut<Core::MoneyZone>()) consider(*pile, pile->MoneyAmount(), "OnPlayerMoneyPickTriggerStayed");
+        for (auto* pile : AllOut<Core::MoneyGenerateZone>()) {
+            double amount = 0;
+            for (const auto& note : pile->Moneys())
+                if (note) amount += note->MoneyAmount;
+            consider(*pile, amount, "OnPlayerMoneyPickTriggerStayed");
+        }
+        return {best, spot};
+    };
+    if (auto [pile, spot] = bestPile(kPileWorthWalking); pile) {
+        if (Choose(BotTask::CollectPile, pile, spot, 0.5f, false, 20)) return;
+    }
+
+    // 5. A pump tank running low.
+    if (fetchHoseFor(kPumpTankLow)) return;
+
+    // 6. The station tank running low: call a truck.
+    const double money = Money();
+    for (auto* zone : tankZones) {
+        const Core::GasTank* tank = zone->Tank();
+        if (!tank || zone->Truck() || Share(*tank) >= kStationTankLow || !zone->Unlocked) continue;
+        Core::GasTankZoneActivator* pad = nullptr;
+        float nearest = std::numeric_limits<float>::max();
+        for (auto* candidate : AllOut<Core::GasTankZoneActivator>()) {
+            if (!candidate->IsZoneAvailable()) continue;
+            const float d = FlatDistance(candidate->transform().position(), zone->transform().position());
+            if (d < nearest) pad = candidate, nearest = d;
+        }
+        if (pad && (money >= kTruckMoney || pad->CanShowRewarded()) &&
+            Choose(BotTask::CallTruck, pad, StandSpot(*pad, "OnCharacterTriggerStayed"), 0.5f, true, 15))
+            return;
+    }
+
+    // 7. A zone the money can pay for, the cheapest first.
+    Core::BuyableZone* cheapest = nullptr;
+    for (auto* zone : AllOut<Core::BuyableZone>()) {
+        if (zone->IsBuyed() || !zone->IsActivated() || zone->PayType() != Core::BuyablePayType::Money ||
+            !zone->CanBePaid || zone->RemainingCost() <= 0)
+            continue;
+        if (zone->RemainingCost() > money) continue;
+        if (auto it = _avoidUntil.find(zone); it != _avoidUntil.end() && it->second > Engine::Time::time()) continue;
+        if (!cheapest || zone->RemainingCost() < cheapest->RemainingCost()) cheapest = zone;
+    }
+    if (cheapest && Choose(BotTask::BuyZone, cheapest, StandSpot(*cheapest, "OnBuyableZoneTriggerStayed"), 0.5f, true,
+                           10 + static_cast<float>(cheapest->RemainingCost()) / std::max(cheapest->PaySpeedPerSecond(), 1.0f)))
+        return;
+
+    // 8. Any money at all, then wait by the piles.
+    if (auto [pile, spot] = bestPile(1); pile) {
+        if (Choose(BotTask::CollectPile, pile, spot, 0.5f, false, 20)) return;
+    }
+    // The pumps' pile is where the money lands: wait beside it.
+    auto piles = AllOut<Core::MoneyZone>();
+    if (!piles.empty() && _goal.task == BotTask::None) {
+        const glm::vec3 by = StandSpot(*piles.front(), "OnPlayerMoneyPickTriggerStayed") + glm::vec3(1.5f, 0, -1.5f);
+        Choose(BotTask::Wait, nullptr, by, 0.6f, true, 3);
+    }
+}
+
+bool GameBot::GoalDone() const {
+    Core::Player* player = Core::Player::Instance();
+    if (!player) return false;
+    const bool holdingHose = player->Action().CurrentState() == Core::CharacterAction::HoldingHose;
+    Engine::Object* target = _goal.target.Get();
+    switch (_goal.task) {
+        case BotTask::None: return true;
+        case BotTask::CarryHoseToPump:
+        case BotTask::CarryTruckHoseToTank: return !holdingHose;
+        case BotTask::TakeTruckHose:
+        case BotTask::FetchHose: return holdingHose;
+        case BotTask::CallTruck: {
+            for (auto* zone : AllOut<Core::GasTankZone>())
+                if (zone->Truck()) return true;
+            return false;
+        }
+        case BotTask::CollectPile: {
+            if (auto* pile = dynamic_cast<Core::MoneyZone*>(target)) return pile->MoneyCount() == 0;
+            if (auto* pile = dynamic_cast<Core::MoneyGenerateZone*>(target)) return pile->MoneyCount() == 0;
+            return true;
+        }
+        case BotTask::BuyZone: {
+            auto* zone = dynamic_cast<Core::BuyableZone*>(target);
+            return !zone || zone->IsBuyed() || Money() < 1;
+        }
+        case BotTask::Wait: return Engine::Time::time() - _goal.startedAt > _goal.timeout;
+    }
+    return true;
+}
+
+void GameBot::Finish(bool reached) {
+    if (reached) ++_stats.finished[_goal.task];
+    _goal = {};
+    _corners.clear();
+    _finger.Release();
+}
+
+void GameBot::GiveUp() {
+    if (Engine::Object* target = _goal.target.Get()) _avoidUntil[target] = Engine::Time::time() + kAvoidFor;
+    ++_stats.givenUp;
+    Finish(false);
+}
+
+void GameBot::WalkTo(glm::vec3 spot, float tolerance) {
+    const glm::vec3 me = PlayerPosition();
+    const float now = Engine::Time::time();
+    if (FlatDistance(me, spot) <= tolerance) {
+        _finger.Release();
+        return;
+    }
+    if (_pathAt < 0 || now - _pathAt > kRepathEvery || FlatDistance(_pathGoal, spot) > 0.25f) {
+        Engine::NavMeshPath path;
+        _corners.clear();
+        _corner = 0;
+        if (Engine::NavMesh::IsBuilt() && Engine::NavMesh::CalculatePath(me, spot, Engine::NavMesh::AllAreas, path) &&
+            path.status != Engine::NavMeshPathStatus::PathInvalid)
+            _corners = path.corners;
+        // The spot itself may lie off the mesh (a pad over a kerb, a tank's hose point): the last
+        // step goes straight to it.
+        _corners.push_back(spot);
+        _pathAt = now;
+        _pathGoal = spot;
+    }
+    while (_corner + 1 < _corners.size() && FlatDistance(me, _corners[_corner]) < 0.35f) ++_corner;
+    const glm::vec3 next = _corners.empty() ? spot : _corners[_corner];
+    const float left = FlatDistance(me, spot);
+    // Slow down near the end so the last frame does not overshoot it.
+    _finger.Steer(me, next, std::clamp(left / 1.5f, 0.3f, 1.0f));
+}
+
+void GameBot::Pursue() {
+    Core::Player* player = Core::Player::Instance();
+    if (!player) return;
+    const float now = Engine::Time::time();
+    const glm::vec3 me = PlayerPosition();
+    const bool there = FlatDistance(me, _goal.spot) <= _goal.tolerance;
+    if (there && _goal.standStill) {
+        _finger.Release();
+        _lastCheckPosition = me;
+        _lastCheckAt = now;
+        return;
+    }
+    if (!player->CanMove()) {  // a camera presentation or a panel holds the player: wait
+        _finger.Release();
+        _lastCheckAt = now;
+        return;
+    }
+    // Walking onto a non-standing goal: keep pressing on through it (a pile, a hose point).
+    WalkTo(_goal.spot, there ? 0.05f : _goal.tolerance * 0.5f);
+    if (now - _lastCheckAt > kStuckAfter) {
+        if (FlatDistance(me, _lastCheckPosition) < kStuckDistance && !there) {
+            GiveUp();
+            return;
+        }
+        _lastCheckPosition = me;
+        _lastCheckAt = now;
+    }
+}
+
+void GameBot::BeforeFrame() {
+    const float now = Engine::Time::time();
+    if (_triggersAt < 0 || now - _triggersAt > 5) FindTriggers();
+    if (_goal.task != BotTask::None) {
+        if (GoalDone()) {
+            Finish(true);
+        } else if (now - _goal.startedAt > _goal.timeout) {
+            GiveUp();
+        }
+    }
+    if (now >= _nextDecision || _goal.task == BotTask::None) {
+        _nextDecision = now + kDecideEvery;
+        Decide();
+    }
+    if (_goal.task != BotTask::None) Pursue();
+}
+
+}  // namespace PebblewickGames::Game::Bot

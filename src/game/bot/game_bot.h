@@ -1,0 +1,110 @@
+#pragma once
+// A scripted player that plays the station for as long as it is run, through the touch input only:
+// its finger leans the joystick, and everything else happens as it does for a player, by walking
+// onto things and standing on them. It reads the station as a player reads the screen (pile sizes,
+// tank levels, a truck waiting, prices on the patches) to choose what to do next:
+//   - carry a hose it holds to the pump tank that needs it most, or a truck's hose to its tank;
+//   - take a waiting truck's hose; take a rack hose to a pump tank that runs low;
+//   - call a truck when the station tank runs low and money allows;
+//   - collect money piles; stand on the patch of a zone it can afford until it is bought;
+//   - otherwise wait by the pumps, where the money lands.
+// Everything it looks for is found by kind, so zones bought or added to the site are played too.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/object.h"
+#include "engine/nav/nav_mesh.h"
+#include "game/bot/bot_finger.h"
+
+namespace Engine {
+class Component;
+class GameObject;
+class Runtime;
+}  // namespace Engine
+
+namespace PebblewickGames::Game::Bot {
+
+enum class BotTask : int {
+    None = 0,
+    CarryHoseToPump,
+    CarryTruckHoseToTank,
+    TakeTruckHose,
+    FetchHose,
+    CallTruck,
+    CollectPile,
+    BuyZone,
+    Wait,
+};
+const char* BotTaskName(BotTask task);
+
+struct GameBotStats {
+    std::map<BotTask, int> started;   // goals begun, by task
+    std::map<BotTask, int> finished;  // goals whose aim was reached
+    int givenUp = 0;                  // goals dropped as stuck or timed out
+    std::vector<std::string> zonesBought;
+};
+
+class GameBot {
+public:
+    explicit GameBot(Engine::Runtime& runtime);
+    ~GameBot();
+    GameBot(const GameBot&) = delete;
+    GameBot& operator=(const GameBot&) = delete;
+
+    // Once per frame, before the runtime steps.
+    void BeforeFrame();
+    const GameBotStats& Stats() const { return _stats; }
+    BotTask CurrentTask() const { return _goal.task; }
+
+private:
+    struct Goal {
+        BotTask task = BotTask::None;
+        Engine::Ref<Engine::Object> target;  // the thing the goal is about
+        glm::vec3 spot{0.0f};                // where to go
+        float tolerance = 0.4f;              // how near counts as there
+        bool standStill = false;             // stop on the spot and wait there
+        float startedAt = 0;
+        float timeout = 30;
+    };
+
+    void Decide();
+    bool GoalDone() const;
+    void Pursue();
+    void Finish(bool reached);
+    void GiveUp();
+    void WalkTo(glm::vec3 spot, float tolerance);
+    bool Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float tolerance, bool standStill, float timeout);
+
+    // Where a player stands to reach a component: the trigger volume wired to `method` on the
+    // component's object, else the object's own trigger volume, else its position.
+    glm::vec3 StandSpot(const Engine::Component& component, const char* method) const;
+    void FindTriggers();
+    glm::vec3 PlayerPosition() const;
+    double Money() const;
+
+    Engine::Runtime& _runtime;
+    BotFinger _finger;
+    Goal _goal;
+    float _nextDecision = 0;
+    // The path to the goal's spot, refreshed now and then.
+    std::vector<glm::vec3> _corners;
+    size_t _corner = 0;
+    float _pathAt = -1;
+    glm::vec3 _pathGoal{0.0f};
+    // Stuck watch: where the player was when last checked.
+    glm::vec3 _lastCheckPosition{0.0f};
+    float _lastCheckAt = 0;
+    // Targets that could not be reached lately, and until when they are left alone.
+    std::map<const Engine::Object*, float> _avoidUntil;
+    // Trigger volume centres by (target object, method), and by object.
+    std::map<std::pair<const Engine::GameObject*, std::string>, glm::vec3> _triggerByCall;
+    std::map<const Engine::GameObject*, glm::vec3> _triggerByObject;
+    float _triggersAt = -1;
+    int _boughtListener = -1;
+    GameBotStats _stats;
+};
+
+}  // namespace PebblewickGames::Game::Bot
