@@ -249,6 +249,8 @@ void GameBot::Decide() {
             if (!best || value > bestValue) best = &pile, spot = at, bestValue = value;
         };
         for (auto* pile : AllOut<Core::MoneyZone>()) consider(*pile, pile->MoneyAmount(), "OnPlayerMoneyPickTriggerStayed");
+        for (auto* note : AllOut<Core::Money>())
+            if (!note->IsPicked()) consider(*note, Core::Money::kGroundNoteValue, "OnMoneyTriggerEntered");
         for (auto* pile : AllOut<Core::MoneyGenerateZone>()) {
             double amount = 0;
             for (const auto& note : pile->Moneys())
@@ -326,6 +328,7 @@ bool GameBot::GoalDone() const {
         case BotTask::CollectPile: {
             if (auto* pile = dynamic_cast<Core::MoneyZone*>(target)) return pile->MoneyCount() == 0;
             if (auto* pile = dynamic_cast<Core::MoneyGenerateZone*>(target)) return pile->MoneyCount() == 0;
+            if (auto* note = dynamic_cast<Core::Money*>(target)) return note->IsPicked() || !Out(*note);
             return true;
         }
         case BotTask::BuyZone: {

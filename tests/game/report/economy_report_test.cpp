@@ -85,7 +85,7 @@ TEST_F(ReportRun, OneRowPerSecondWithThePriceOfTheRunningSite) {
         SCOPED_TRACE(i);
         ASSERT_EQ(rows[i].size(), 10u);
         EXPECT_EQ(rows[i][0], std::to_string(i));
-        EXPECT_EQ(rows[i][7], "");  // money paid by customers: not reported by the game yet
+        EXPECT_EQ(rows[i][7], "0.00");  // no customer paid in this run
         EXPECT_FALSE(rows[i][3].empty());
         EXPECT_EQ(rows[i][2], "0");
     }
@@ -109,7 +109,7 @@ TEST_F(ReportRun, OneRowPerSecondWithThePriceOfTheRunningSite) {
     EXPECT_EQ(summary["rows"], 5);
     EXPECT_EQ(summary["fuel_sold"], 3.5);
     EXPECT_EQ(summary["money_collected"], 12.5);
-    EXPECT_TRUE(summary["money_paid"].is_null());
+    EXPECT_EQ(summary["money_paid"], 0.0);
     EXPECT_EQ(summary["cycle_at_end"], 0);
     EXPECT_NEAR(summary["base_price_at_end"].get<double>(), basePrice, 1e-4);
 }
