@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     app.add_option("--assets", assets, "Folder of the game's data (scenes, prefabs)")->check(CLI::ExistingDirectory);
     app.add_option("--scene", scene, "Start in this scene of the build list instead of the first");
     app.add_flag("--bot", bot, "Play the station with the scripted player for the whole run (on the gas_station_1 site)");
+    bool botLog = false;
+    app.add_flag("--bot-log", botLog, "Log each goal the scripted player begins and ends");
     std::string dataDir;
     std::string remoteConfig;
     app.add_option("--data-dir", dataDir, "Folder for saves (default $XDG_DATA_HOME/forecourt)");
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             player = std::make_unique<PebblewickGames::Game::Bot::GameBot>(runtime);
+            player->LogGoals = botLog;
         }
         if (player) player->BeforeFrame();
         runtime.Step(step);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input_system.h"
@@ -18,6 +19,7 @@ void BotFinger::Release() {
     if (!_down) return;
     Engine::InputSystem::Current().PointerUp(Engine::PointerSource::Script, kFinger, _landing);
     _down = false;
+    _liftedInFrame = Engine::Time::frameCount();
 }
 
 void BotFinger::Steer(glm::vec3 from, glm::vec3 toward, float speed) {
@@ -35,6 +37,8 @@ void BotFinger::Steer(glm::vec3 from, glm::vec3 toward, float speed) {
     const float reach = kJoystickReach * std::clamp(speed, 0.0f, 1.0f);
     auto& input = Engine::InputSystem::Current();
     if (!_down) {
+        // A finger lifted and put down again within one frame is no touch at all to the screen.
+        if (_liftedInFrame == Engine::Time::frameCount()) return;
         input.PointerDown(Engine::PointerSource::Script, kFinger, _landing);
         _down = true;
     } else {

@@ -15,6 +15,7 @@ public:
 
 private:
     bool _down = false;
+    long long _liftedInFrame = -1;
     glm::vec2 _landing{540, 600};
 };
 

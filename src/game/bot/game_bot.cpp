@@ -12,6 +12,8 @@
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
 #include "game/core/progress/progress_manager.h"
+#include "game/core/station/area.h"
+#include "game/core/station/station_manager.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
@@ -36,6 +38,8 @@ constexpr float kRepathEvery = 1.0f;
 constexpr float kStuckAfter = 2.5f;
 constexpr float kStuckDistance = 0.3f;
 constexpr float kAvoidFor = 10;
+constexpr int kSidestepsBeforeGivingUp = 3;
+constexpr float kSidestepFor = 0.6f;
 // A pump tank below this share of its capacity wants a hose; below the second it comes first.
 constexpr float kPumpTankLow = 0.6f;
 constexpr float kPumpTankDry = 0.2f;
@@ -52,6 +56,11 @@ float Share(const Core::GasTank& tank) {
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(Flat(a) - Flat(b)); }
+
+std::string TargetName(const Engine::Object* target) {
+    const auto* c = dynamic_cast<const Engine::Component*>(target);
+    return c ? c->name() : std::string("-");
+}
 
 glm::vec3 ColliderCentre(const Engine::Collider& c) { return c.transform().TransformPoint(c.center()); }
 
@@ -99,7 +108,7 @@ const char* BotTaskName(BotTask task) {
     return "?";
 }
 
-GameBot::GameBot(Engine::Runtime& runtime) : _runtime(runtime) {}
+GameBot::GameBot(Engine::Runtime& runtime) : _runtime(runtime), _startPosition(PlayerPosition()) {}
 
 GameBot::~GameBot() { _finger.Release(); }
 
@@ -132,9 +141,15 @@ void GameBot::FindTriggers() {
 
 glm::vec3 GameBot::StandSpot(const Engine::Component& component, const char* method) const {
     const Engine::GameObject* object = &component.gameObject();
-    if (auto it = _triggerByCall.find({object, method}); it != _triggerByCall.end()) return it->second;
-    if (auto it = _triggerByObject.find(object); it != _triggerByObject.end()) return it->second;
-    return component.transform().position();
+    glm::vec3 centre = component.transform().position();
+    if (auto it = _triggerByCall.find({object, method}); it != _triggerByCall.end()) centre = it->second;
+    else if (auto it = _triggerByObject.find(object); it != _triggerByObject.end()) centre = it->second;
+    // A volume often reaches out of a solid thing (a pump's tank, the tank's hose point): stand
+    // on the walkable ground nearest its middle, which lies inside it.
+    Engine::NavMeshHit hit;
+    if (Engine::NavMesh::IsBuilt() && Engine::NavMesh::SamplePosition(Flat(centre), hit, 2.0f) && hit.hit)
+        return hit.position;
+    return Flat(centre);
 }
 
 // Whether a goal of `next` may cut the current one short: hoses and trucks cannot wait, the rest
@@ -164,7 +179,12 @@ bool GameBot::Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float
     _pathAt = -1;
     _lastCheckPosition = PlayerPosition();
     _lastCheckAt = Engine::Time::time();
+    _stuckCount = 0;
+    _sidestepUntil = -1;
     ++_stats.started[task];
+    if (LogGoals)
+        Engine::Log::Info("Bot {:.1f}: {} {} at ({:.1f}, {:.1f})", Engine::Time::time(), BotTaskName(task),
+                          TargetName(target), spot.x, spot.z);
     return true;
 }
 
@@ -177,6 +197,11 @@ void GameBot::Decide() {
     const auto tanks = AllOut<Core::GasTank>();
     const bool holdingHose = player->Action().CurrentState() == Core::CharacterAction::HoldingHose;
     auto* owner = dynamic_cast<Engine::Object*>(player->CurrentActionOwner());
+    // Cars come only once a first hose was plugged in (the game points the player at the rack):
+    // until then any pump tank will do, full or not.
+    const Core::StationManager* station = Core::StationManager::Instance();
+    const float anyTank = 1.01f;
+    const bool firstHose = station && !station->IsGasHoseAttachedBefore;
 
     // The pump tank that needs fuel most and has no hose in it yet.
     auto neediestPumpTank = [&](float below) -> Core::GasTank* {
@@ -202,7 +227,7 @@ void GameBot::Decide() {
                     return;
         }
         if (dynamic_cast<Core::GasTankHoseDistributer*>(player->CurrentActionOwner())) {
-            Core::GasTank* tank = neediestPumpTank(0.999f);
+            Core::GasTank* tank = neediestPumpTank(firstHose ? anyTank : 0.999f);
             if (tank && Choose(BotTask::CarryHoseToPump, tank, StandSpot(*tank, "OnGasHoseZoneStayed"), 0.5f, false, 25))
                 return;
             // Nowhere to plug it: take it back to its rack.
@@ -234,7 +259,7 @@ void GameBot::Decide() {
         }
         return false;
     };
-    if (fetchHoseFor(kPumpTankDry)) return;
+    if (fetchHoseFor(firstHose ? anyTank : kPumpTankDry)) return;
 
     // 4. Money lying in a big pile.
     auto bestPile = [&](double atLeast) -> std::pair<Engine::Component*, glm::vec3> {
@@ -301,10 +326,13 @@ void GameBot::Decide() {
     if (auto [pile, spot] = bestPile(1); pile) {
         if (Choose(BotTask::CollectPile, pile, spot, 0.5f, false, 20)) return;
     }
-    // The pumps' pile is where the money lands: wait beside it.
-    auto piles = AllOut<Core::MoneyZone>();
-    if (!piles.empty() && _goal.task == BotTask::None) {
-        const glm::vec3 by = StandSpot(*piles.front(), "OnPlayerMoneyPickTriggerStayed") + glm::vec3(1.5f, 0, -1.5f);
+    // Wait halfway between where the level put the player and the pumps' area: near the piles,
+    // off the cars' lanes and out of the drivers' way (a player by the pumps holds them up).
+    auto areas = AllOut<Core::Area>();
+    if (!areas.empty() && _goal.task == BotTask::None) {
+        glm::vec3 by = (_startPosition + StandSpot(*areas.front(), "-")) * 0.5f;
+        Engine::NavMeshHit hit;
+        if (Engine::NavMesh::IsBuilt() && Engine::NavMesh::SamplePosition(by, hit, 2.0f) && hit.hit) by = hit.position;
         Choose(BotTask::Wait, nullptr, by, 0.6f, true, 3);
     }
 }
@@ -342,6 +370,9 @@ bool GameBot::GoalDone() const {
 
 void GameBot::Finish(bool reached) {
     if (reached) ++_stats.finished[_goal.task];
+    if (LogGoals && _goal.task != BotTask::Wait)
+        Engine::Log::Info("Bot {:.1f}: {} {} at ({:.1f}, {:.1f})", Engine::Time::time(), BotTaskName(_goal.task),
+                          reached ? "done" : "given up", PlayerPosition().x, PlayerPosition().z);
     _goal = {};
     _corners.clear();
     _finger.Release();
@@ -393,16 +424,33 @@ void GameBot::Pursue() {
         return;
     }
     if (!player->CanMove()) {  // a camera presentation or a panel holds the player: wait
+        if (LogGoals && _finger.IsDown()) Engine::Log::Info("Bot {:.1f}: held still", now);
         _finger.Release();
         _lastCheckAt = now;
+        return;
+    }
+    if (now < _sidestepUntil) {
+        _finger.Steer(me, me + _sidestep, 1.0f);
         return;
     }
     // Walking onto a non-standing goal: keep pressing on through it (a pile, a hose point).
     WalkTo(_goal.spot, there ? 0.05f : _goal.tolerance * 0.5f);
     if (now - _lastCheckAt > kStuckAfter) {
         if (FlatDistance(me, _lastCheckPosition) < kStuckDistance && !there) {
-            GiveUp();
-            return;
+            if (++_stuckCount > kSidestepsBeforeGivingUp) {
+                GiveUp();
+                return;
+            }
+            // Step to one side of the way ahead, the other side next time, then plan again.
+            const glm::vec3 ahead = _corners.empty() ? _goal.spot : _corners[std::min(_corner, _corners.size() - 1)];
+            glm::vec3 way = Flat(ahead - me);
+            way = glm::length(way) > 1e-3f ? glm::normalize(way) : glm::vec3(1, 0, 0);
+            const glm::vec3 side(-way.z, 0, way.x);
+            _sidestep = (_stuckCount % 2 ? side : -side) - way * 0.5f;
+            _sidestepUntil = now + kSidestepFor;
+            _pathAt = -1;
+            if (LogGoals)
+                Engine::Log::Info("Bot {:.1f}: stuck at ({:.1f}, {:.1f}), stepping aside", now, me.x, me.z);
         }
         _lastCheckPosition = me;
         _lastCheckAt = now;

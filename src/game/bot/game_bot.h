@@ -58,6 +58,8 @@ public:
     void BeforeFrame();
     const GameBotStats& Stats() const { return _stats; }
     BotTask CurrentTask() const { return _goal.task; }
+    // Logs every goal begun, reached or given up (for watching a run).
+    bool LogGoals = false;
 
 private:
     struct Goal {
@@ -86,6 +88,7 @@ private:
     double Money() const;
 
     Engine::Runtime& _runtime;
+    glm::vec3 _startPosition;  // where the level put the player
     BotFinger _finger;
     Goal _goal;
     float _nextDecision = 0;
@@ -97,6 +100,10 @@ private:
     // Stuck watch: where the player was when last checked.
     glm::vec3 _lastCheckPosition{0.0f};
     float _lastCheckAt = 0;
+    // Stuck against something (a parked car, a corner): a step aside, then the path again.
+    int _stuckCount = 0;
+    float _sidestepUntil = -1;
+    glm::vec3 _sidestep{0.0f};
     // Targets that could not be reached lately, and until when they are left alone.
     std::map<const Engine::Object*, float> _avoidUntil;
     // Trigger volume centres by (target object, method), and by object.

@@ -1,0 +1,120 @@
+// The scripted player plays the real site for a few minutes of game time, through the touch input
+// only, while the report audits money and fuel frame by frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/time.h"
+#include "game/bot/game_bot.h"
+#include "game/core/characters/money.h"
+#include "game/core/characters/station_world.h"
+#include "game/core/flow/level_manager.h"
+#include "game/core/zones/gas_tank.h"
+#include "game/core/zones/money_zone.h"
+#include "game/report/economy_report.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace StationTesting;
+using PebblewickGames::Game::Bot::BotTask;
+using PebblewickGames::Game::Bot::GameBot;
+using PebblewickGames::Game::Report::EconomyReport;
+
+struct AuditedSite : StationWorld {
+    Testing::TempDir reportDir{"forecourt-play-report"};
+    std::unique_ptr<EconomyReport> report = std::make_unique<EconomyReport>(reportDir.path());
+
+    AuditedSite() {
+        EXPECT_FALSE(report->Failed()) << report->Error();
+        LevelManager::Instance()->StartLevel();  // the player's first tap
+        Frame();
+        EXPECT_TRUE(report->Audit().Began());
+    }
+    void Frame() {
+        rt.Step(kFrame);
+        report->AfterFrame(rt.time().time);
+    }
+    void Play(GameBot& bot, float seconds) {
+        const float until = Engine::Time::time() + seconds;
+        while (Engine::Time::time() < until) {
+            bot.BeforeFrame();
+            Frame();
+        }
+    }
+};
+
+TEST(StationPlay, TheBotPlaysFourMinutesAndNothingIsMadeOrLost) {
+    AuditedSite site;
+    GameBot bot(site.rt);
+    site.Play(bot, 240);
+    ASSERT_TRUE(site.report->Finish(site.rt.time().time));
+
+    const auto& money = site.report->Audit().Money();
+    const auto& fuel = site.report->Audit().Fuel();
+    EXPECT_TRUE(money.ok) << "worst difference " << money.worstDifference;
+    EXPECT_TRUE(fuel.ok) << fuel.failedFrames << " frames, worst excess " << fuel.worstFrameExcess;
+    EXPECT_TRUE(site.report->InvariantsHold());
+    // It played: customers paid at the pumps, the player took the money in and bought with it,
+    // carried hoses to the pumps' tanks, and fuel went out in the cars.
+    EXPECT_GT(money.payments, 0);
+    EXPECT_GT(money.credited, money.startingNotes);
+    EXPECT_GE(site.report->ZonesBought().size(), 1u);
+    EXPECT_GT(site.report->CustomersServed(), 5);
+    EXPECT_GT(fuel.throughHoses, 0);
+    EXPECT_GT(fuel.droveOffInCars, 0);
+    const auto& stats = bot.Stats();
+    EXPECT_GT(stats.finished.count(BotTask::BuyZone), 0u);
+    EXPECT_GT(stats.finished.count(BotTask::FetchHose), 0u);
+    EXPECT_GT(stats.finished.count(BotTask::CollectPile), 0u);
+}
+
+// The audit is only worth its "true" if it says "false" when money or fuel goes missing.
+TEST(StationPlay, TheAuditCatchesMoneyAndFuelThatVanish) {
+    struct Case {
+        const char* what;
+        bool money;  // which check must fail
+        void (*leak)();
+    };
+    const Case cases[] = {
+        {"a pile's note put back in its pool uncounted", true,
+         [] {
+             for (auto* pile : Engine::FindObjectsOfType<MoneyZone>())
+                 for (const auto& note : pile->Moneys())
+                     if (note) {
+                         note->MoneyAmount -= 5;  // five of it gone
+                         return;
+                     }
+         }},
+        {"a ground note taken without reaching the balance", true,
+         [] {
+             for (auto* note : Engine::FindObjectsOfType<Money>())
+                 if (!note->IsPicked()) {
+                     note->Destroy();
+                     return;
+                 }
+         }},
+        {"fuel spilt from a tank", false,
+         [] {
+             for (auto* tank : Engine::FindObjectsOfType<GasTank>())
+                 if (tank->CurrentGasAmount() > 10) {
+                     tank->SetCurrentGasAmount(tank->CurrentGasAmount() - 0.01f);
+                     return;
+                 }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuditedSite site;
+        site.Frame();
+        EXPECT_TRUE(site.report->Audit().Money().ok);
+        EXPECT_TRUE(site.report->Audit().Fuel().ok);
+        c.leak();
+        site.Frame();
+        EXPECT_EQ(site.report->Audit().Money().ok, !c.money);
+        EXPECT_EQ(site.report->Audit().Fuel().ok, c.money);
+        EXPECT_FALSE(site.report->InvariantsHold());
+    }
+}
+
+}  // namespace
