@@ -60,6 +60,9 @@ inline constexpr std::string_view BuyableUseOwnStarCount{"BuyableZone_UseOwnStar
 inline constexpr I AreaStarCount{"{0}_StarCount", 0, 1000};
 inline constexpr I BuyableRewardStarCount{"BuyableZone_RewardStarCount_Id_{0}", 0, 1000};
 inline constexpr F AreaActivateTimer{"{0}_ActivateTimer", 0, kHour};
+// Whether an activation timer may open its zone ({0}: the zone's area name; then its id).
+inline constexpr std::string_view AreaCanBeActivated{"Staff_General_CanBeActivated_{0}"};
+inline constexpr std::string_view BuyableCanBeActivated{"Staff_CanBeActivated_{0}"};
 inline constexpr F GasPumpSpeedToVehicle{"GasPumpZone_PumpSpeedToVehicle", 0.01f, 1000};
 inline constexpr I AreaMaxMoneySplitCount{"{0}_MaxMoneySplitCount", 1, 100};
 inline constexpr F AreaMoneySplitAmount{"{0}_MoneySplitAmount", 0.01f, 1e7f};

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/core/zones/buyable_zone.h"
+#include "game/core/zones/buyable_zone_activators.h"
 #include "game/core/zones/car_service_zones.h"
 #include "game/core/zones/equip_item_zone.h"
 #include "game/core/zones/gas_price_zone.h"
@@ -42,6 +43,9 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<CarMechanicZone>("CarMechanicZone");
     registry.Add<CarRestaurantZone>("CarRestaurantZone");
     registry.Add<BuyableZone>("BuyableZone");
+    registry.Add<BuyableZoneActivator>("BuyableZoneActivator");
+    registry.Add<BuyableZoneActivatorTimer>("BuyableZoneActivatorTimer");
+    registry.Add<BuyableZoneActivatorUnlockTimer>("BuyableZoneActivatorUnlockTimer");
     registry.Add<EquipItemZone>("EquipItemZone");
     registry.Add<MoneyZone>("MoneyZone");
     registry.Add<MoneyGenerateZone>("MoneyGenerateZone");

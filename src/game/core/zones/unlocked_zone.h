@@ -29,6 +29,8 @@ public:
     bool IsActivateTimerStarted() const { return _isActivateTimerStarted; }
     float ActivateDelay() const { return _activateDelay; }
     float ActivateTimer() const { return _activateTimer; }
+    // The zone's built content (shown only while unlocked), or nullptr.
+    Engine::Transform* UnlockedContainer() const { return _unlockedContainer.Get(); }
     Engine::CallbackList<>& OnUnlockedEvent() { return _onUnlocked; }
     Engine::CallbackList<>& OnLockedEvent() { return _onLocked; }
     Engine::CallbackList<>& OnActivatedEvent() { return _onActivated; }
