@@ -2,25 +2,14 @@
 // temporary folder that a second run of the game reads again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/transform.h"
+#include "buying_run.h"
 #include "engine/graphics/text_mesh.h"
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_world.h"
-#include "game/core/characters/player.h"
-#include "game/core/flow/level_manager.h"
-#include "game/core/progress/progress_manager.h"
-#include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/unlocked_zone.h"
-#include "support/game_runtime.h"
-#include "support/remote_settings_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,45 +23,14 @@ const glm::vec3 kPump3Patch{5.0f, 0.0f, 3.5f};
 const glm::vec3 kPump3Building{7.0f, 0.0f, 9.3f};
 const glm::vec3 kAway{-3.0f, 0.0f, 0.0f};
 
-// One run of the game on a saves folder that outlives it.
-struct GameRun : Testing::GameRuntime {
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    explicit GameRun(const std::filesystem::path& saves, const std::string& remoteJson = "{}")
-        : GameRuntime(Testing::SavesIn{saves}) {
-        Testing::UseRemoteSettings(remoteJson);
-        rt.scenes().LoadScene("gas_station_1");
-        Frames(2);
-        LevelManager::Instance()->StartLevel();
-        Frames(1);
-    }
-    // The app goes to the background: what is queued is written now.
-    ~GameRun() { ProgressManager::Instance()->SavePlayerDataIfQueued(false); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Step(kFrame);
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-
-    BuyableZone& Zone(const char* name = kPump3) const {
-        Engine::GameObject* go = Engine::GameObject::Find(name);
-        EXPECT_NE(go, nullptr) << name;
-        return *go->GetComponent<BuyableZone>();
-    }
-    void StandAt(glm::vec3 p) {
-        Player::Instance()->Body()->SetPosition(p);
-        Frames(1);
-    }
-    double Balance(ItemType type = ItemType::Gold) const { return ProgressManager::Instance()->GetItemQuantity(type); }
-    void SetBalance(double amount, ItemType type = ItemType::Gold) const {
-        LevelManager::Instance()->SetItem(type, amount, "test");
-    }
-    const PlayerBuyable* Saved(int id = kPump3Id) const { return ProgressManager::Instance()->GetBuyable(id); }
-    // Found below their parents: GameObject::Find sees only active objects.
-    Engine::GameObject& Patch() const { return Zone().transform().Find("BuyPatch_Pump3")->gameObject(); }
-    Engine::GameObject& Building() const {
-        return Engine::GameObject::Find("GasZone_Pump3")->transform().Find("Pump3Built")->gameObject();
-    }
+// The runs of these tests look at pump 3 unless told otherwise.
+struct GameRun : BuyingTesting::GameRun {
+    using BuyingTesting::GameRun::GameRun;
+    BuyableZone& Zone(const char* name = kPump3) const { return BuyingTesting::GameRun::Zone(name); }
+    void AwaitPresentation(const char* name = kPump3) { BuyingTesting::GameRun::AwaitPresentation(name); }
+    const PlayerBuyable* Saved(int id = kPump3Id) const { return BuyingTesting::GameRun::Saved(id); }
+    Engine::GameObject& Patch() const { return *Child(kPump3, "BuyPatch_Pump3"); }
+    Engine::GameObject& Building() const { return *Child("GasZone_Pump3", "Pump3Built"); }
     std::string Label(const BuyableZone&) const {
         return Patch().transform().Find("Price")->gameObject().GetComponent<Engine::TextMesh>()->text();
     }
@@ -100,11 +58,13 @@ TEST(BuyableZone, StandingStillPaysSixtyASecondAfterHalfASecondAndBuysThePump) {
     run.Seconds(3.8f);  // 5.3 s
     EXPECT_FALSE(zone.IsBuyed());
     run.Seconds(0.4f);  // 5.7 s
-    EXPECT_TRUE(zone.IsBuyed());
-    EXPECT_TRUE(zone.Zone()->Unlocked);
     EXPECT_EQ(zone.TotalPaid, 300);
     EXPECT_DOUBLE_EQ(run.Balance(), 700) << "never more than the price";
-    EXPECT_TRUE(run.Saved()->IsBought);
+    EXPECT_TRUE(run.Saved()->IsBought) << "saved as bought the moment the price is paid";
+    EXPECT_TRUE(zone.IsFocusing()) << "and shown by the unlock camera";
+    run.AwaitPresentation();
+    EXPECT_TRUE(zone.IsBuyed());
+    EXPECT_TRUE(zone.Zone()->Unlocked);
     EXPECT_FALSE(run.Patch().activeSelf()) << "the patch is gone";
     EXPECT_TRUE(run.Building().activeInHierarchy()) << "the pump stands";
 }
@@ -166,6 +126,7 @@ TEST(BuyableZone, PayingKeepsTheFractionOfTheBalance) {
 
     run.SetBalance(200.25);
     run.Seconds(4.0f);
+    run.AwaitPresentation();
     EXPECT_TRUE(zone.IsBuyed());
     EXPECT_NEAR(run.Balance(), 0.25, 1e-9);
 }
@@ -190,7 +151,9 @@ TEST(BuyableZone, APartialPaymentAndAPurchaseSurviveARestart) {
         EXPECT_NEAR(run.Balance(), 1000 - paidBefore, 1e-9);
         run.StandAt(kPump3Patch);
         run.Seconds(0.5f + (300 - paidBefore) / 60.0f + 0.3f);
-        EXPECT_TRUE(zone.IsBuyed()) << "only the rest is paid";
+        EXPECT_TRUE(run.Saved()->IsBought) << "only the rest is paid";
+        run.AwaitPresentation();
+        EXPECT_TRUE(zone.IsBuyed());
         EXPECT_NEAR(run.Balance(), 700, 1e-9);
     }
     {
@@ -224,6 +187,8 @@ TEST(BuyableZone, ASavedPaymentIsReadWithinThePriceAndAFullOneBuysAtOnce) {
         run.SetBalance(50);
         run.StandAt(kPump3Patch);
         run.Frames(2);
+        EXPECT_TRUE(zone.IsFocusing()) << c.saved;
+        run.AwaitPresentation();
         EXPECT_TRUE(zone.IsBuyed()) << c.saved;
         EXPECT_DOUBLE_EQ(run.Balance(), 50);
     }
@@ -271,6 +236,7 @@ TEST(BuyableZone, AStarZoneIsPaidInStarsAndLeavesTheMoneyAlone) {
     EXPECT_DOUBLE_EQ(run.Balance(), 500);
     run.SetBalance(15, ItemType::Star);
     run.Seconds(0.5f);
+    run.AwaitPresentation();
     EXPECT_TRUE(zone.IsBuyed());
     EXPECT_DOUBLE_EQ(run.Balance(ItemType::Star), 5 + zone.RewardStarCount());
 }
@@ -285,6 +251,7 @@ TEST(BuyableZone, ABoughtPumpIsCarvedOutOfTheWalkways) {
     run.SetBalance(300);
     run.StandAt(kPump3Patch);
     run.Seconds(6.0f);
+    run.AwaitPresentation();
     ASSERT_TRUE(run.Zone().IsBuyed());
     run.StandAt(kAway);
     run.Frames(2);

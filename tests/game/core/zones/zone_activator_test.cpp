@@ -19,11 +19,19 @@ using namespace StationTesting;
 
 constexpr glm::vec3 kAway{0, 0, -3};
 
+// A pad of the site's activator prefab on open ground, wired to nothing: the site's own activators
+// buy what they open and go with the purchase.
+constexpr glm::vec3 kPadSpot{-4.5f, 0, -4.5f};
+
 struct ActivatorWorld : StationWorld {
-    ZoneActivator* activator = Find<ZoneActivator>("ZoneActivator_CarWash");
+    ZoneActivator* activator = nullptr;
     glm::vec3 pad;
     int activated = 0, deactivated = 0;
     ActivatorWorld() {
+        Engine::GameObject* go = rt.Instantiate("prefabs/zone_activator_pad.json");
+        go->transform().SetPosition(kPadSpot);
+        activator = go->GetComponent<ZoneActivator>();
+        Frames(1);
         pad = activator->transform().position();
         activator->OnZoneActivated().AddListener([this] { ++activated; });
         activator->OnZoneDeActivated().AddListener([this] { ++deactivated; });
@@ -173,8 +181,6 @@ TEST(ZoneActivator, AWorkerActivatesByStandingStillAndHoldsItAgainstThePlayer) {
     w.Seconds(0.1f);
     EXPECT_EQ(w.deactivated, 1);
     w.activated = 0;
-    // The car wash's presentation (wired to this activator) holds the player for a moment.
-    for (int i = 0; i < 600 && !w.player->CanMove(); ++i) w.Frames(1);
     EXPECT_NEAR(w.SecondsUntilActivated(5), 2.0f, 0.1f);
     EXPECT_EQ(firedFor, w.player);
 }
