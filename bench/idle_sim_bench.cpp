@@ -4,6 +4,7 @@
 // world-to-screen conversion costs (against a bare matrix-vector product, for scale).
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,13 @@ struct IdleSite {
     }()};
     IdleSite() {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(std::filesystem::temp_directory_path() / "forecourt-idle-bench");
+        // A fresh save each run, kept as the simulation keeps it.
+        const auto saves = std::filesystem::temp_directory_path() / "forecourt-idle-bench";
+        std::error_code ec;
+        std::filesystem::remove_all(saves, ec);
+        auto& storage = rt.GetOrAddSystem<Engine::Storage>();
+        storage.SetDataFolder(saves);
+        storage.SetDurability(Engine::Durability::ProcessCrash);
         rt.scenes().LoadScene("gas_station_1");
         // The first tap starts the level, as the simulation does it.
         auto& input = Engine::InputSystem::Current();

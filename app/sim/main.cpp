@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input_system.h"
+#include "engine/io/data_folder.h"
 #include "engine/services/device_setup.h"
 #include "game/boot/component_catalog.h"
 #include "game/bot/game_bot.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
     Engine::Runtime runtime(options);
     PebblewickGames::Game::Boot::RegisterAllComponents(runtime.registry());
     Engine::SetUpDeviceServices(dataDir, remoteConfig);
+    // Game time runs hundreds of times faster than a player's: a save syncs to the disk only when
+    // the store's log is folded back, and every save still outlives the run.
+    Engine::Storage::Current().SetDurability(Engine::Durability::ProcessCrash);
     if (runtime.scenes().sceneCountInBuildSettings() == 0) {
         Engine::Log::Error("No scenes in {}", runtime.AssetPath("scenes/index.json").string());
         return 1;

@@ -35,12 +35,18 @@ void Storage::SetDataFolder(std::filesystem::path folder) {
     _folder = std::move(folder);
 }
 
+void Storage::SetDurability(Durability durability) {
+    if (durability == _durability) return;
+    _preferences.reset();
+    _durability = durability;
+}
+
 PreferenceStore& Storage::preferences() {
     if (!_preferences) {
         std::error_code ec;
         std::filesystem::create_directories(_folder, ec);
         if (ec) Log::Error("Cannot create the data folder {}: {}", _folder.string(), ec.message());
-        _preferences = std::make_unique<PreferenceStore>(_folder / "preferences.sqlite");
+        _preferences = std::make_unique<PreferenceStore>(_folder / "preferences.sqlite", _durability);
     }
     return *_preferences;
 }

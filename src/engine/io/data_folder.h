@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "engine/core/system.h"
+#include "engine/io/preference_store.h"
 
 namespace Engine {
-
-class PreferenceStore;
 
 // The folder from the command line (may be empty), then FORECOURT_DATA_DIR, then the XDG default.
 std::filesystem::path ResolveDataFolder(std::string_view commandLineValue = {});
@@ -27,9 +26,14 @@ public:
     const std::filesystem::path& dataFolder() const { return _folder; }
     // Opened (and the folder created) on first use. File "preferences.sqlite" in the data folder.
     PreferenceStore& preferences();
+    // How far the store keeps its commits (the game's default: every one synced). A change closes
+    // the store; the next use opens it so.
+    void SetDurability(Durability durability);
+    Durability durability() const { return _durability; }
 
 private:
     std::filesystem::path _folder;
+    Durability _durability = Durability::PowerCut;
     std::unique_ptr<PreferenceStore> _preferences;
 };
 

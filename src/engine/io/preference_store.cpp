@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -10,7 +11,8 @@
 
 namespace Engine {
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& file, Durability durability)
+    : _file(file), _durability(durability) {
     if (Open()) return;
     // A file that is not a database (or a damaged one) is kept aside, never deleted, and a fresh
     // store takes its place so that the game can go on saving.
@@ -71,19 +73,19 @@ bool PreferenceStore::Open() {
         return OpenReadOnly();
     }
     // WAL: a commit appends to the log and syncs it once; readers never see a half-written value.
-    // synchronous=FULL makes each commit survive a power cut too, not only a killed process.
+    // synchronous=FULL makes each commit survive a power cut too, not only a killed process;
+    // NORMAL syncs the log only at checkpoints, and a commit still survives the process.
     // Pages large enough that a progress document is about one page, so a commit appends one frame
     // to the log (takes effect for a new file only). A short log, checkpointed often, keeps being
     // rewritten over the same disk blocks instead of growing: a save then costs about what a plain
     // write + fsync of the document does.
-    const char* setup =
-        "PRAGMA page_size=8192;"
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "PRAGMA wal_autocheckpoint=32;"
-        "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+    const std::string setup = std::string("PRAGMA page_size=8192;"
+                                          "PRAGMA journal_mode=WAL;") +
+                              (_durability == Durability::PowerCut ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;") +
+                              "PRAGMA wal_autocheckpoint=32;"
+                              "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
     char* message = nullptr;
-    const int rc = sqlite3_exec(_db, setup, nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(_db, setup.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         _damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
         const bool readOnly = IsReadOnlyFailure(sqlite3_extended_errcode(_db));

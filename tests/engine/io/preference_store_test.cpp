@@ -2,6 +2,9 @@
 #include <functional>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -47,6 +50,30 @@ TEST(PreferenceStore, UsesTheWriteAheadLog) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+// Either durability keeps every commit past the end of the process that made it, even one that
+// ends without closing the store (no checkpoint, no goodbye): the child writes and exits at once.
+TEST(PreferenceStore, EveryCommitOutlivesAProcessThatEndsWithoutClosing) {
+    for (const Engine::Durability durability : {Engine::Durability::PowerCut, Engine::Durability::ProcessCrash}) {
+        Testing::TempDir dir;
+        const auto file = dir.path() / "prefs.sqlite";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = new Engine::PreferenceStore(file, durability);  // never closed
+            bool ok = store->durability() == durability;
+            for (int i = 0; i < 100; ++i) ok = store->SetString("PlayerData", std::to_string(i)) && ok;
+            ok = store->SetString("Other", "last") && ok;
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        Engine::PreferenceStore store(file);
+        EXPECT_EQ(store.GetString("PlayerData").value_or(""), "99") << static_cast<int>(durability);
+        EXPECT_EQ(store.GetString("Other").value_or(""), "last") << static_cast<int>(durability);
+    }
 }
 
 TEST(PreferenceStore, AStoreThatCannotOpenLogsAndFailsWrites) {
@@ -113,8 +140,17 @@ TEST(Storage, OpensThePreferencesInTheDataFolderAndCreatesIt) {
     storage.SetDataFolder(dir.path() / "nested" / "data");
     ASSERT_TRUE(storage.preferences().SetString("k", "v"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "nested" / "data" / "preferences.sqlite"));
+    EXPECT_EQ(storage.preferences().durability(), Engine::Durability::PowerCut) << "the game's store syncs every commit";
     storage.SetDataFolder(dir.path() / "other");
     EXPECT_FALSE(storage.preferences().HasKey("k"));
+
+    // A simulation's durability reopens the same file so; what was written is there.
+    storage.SetDurability(Engine::Durability::ProcessCrash);
+    EXPECT_EQ(storage.durability(), Engine::Durability::ProcessCrash);
+    ASSERT_TRUE(storage.preferences().SetString("sim", "1"));
+    EXPECT_EQ(storage.preferences().durability(), Engine::Durability::ProcessCrash);
+    storage.SetDurability(Engine::Durability::PowerCut);
+    EXPECT_EQ(storage.preferences().GetString("sim").value_or(""), "1");
 }
 
 }  // namespace
