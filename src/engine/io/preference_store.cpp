@@ -73,16 +73,18 @@ bool PreferenceStore::Open() {
         return OpenReadOnly();
     }
     // WAL: a commit appends to the log and syncs it once; readers never see a half-written value.
-    // synchronous=FULL makes each commit survive a power cut too, not only a killed process;
-    // NORMAL syncs the log only at checkpoints, and a commit still survives the process.
+    // synchronous=FULL makes each commit survive a power cut too, not only a killed process.
     // Pages large enough that a progress document is about one page, so a commit appends one frame
     // to the log (takes effect for a new file only). A short log, checkpointed often, keeps being
     // rewritten over the same disk blocks instead of growing: a save then costs about what a plain
     // write + fsync of the document does.
+    // Without the power-cut promise, synchronous=NORMAL syncs only at checkpoints (a commit still
+    // survives the process), and a longer log (SQLite's default, about 8 MB here) makes those rare.
+    const bool syncEach = _durability == Durability::PowerCut;
     const std::string setup = std::string("PRAGMA page_size=8192;"
                                           "PRAGMA journal_mode=WAL;") +
-                              (_durability == Durability::PowerCut ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;") +
-                              "PRAGMA wal_autocheckpoint=32;"
+                              (syncEach ? "PRAGMA synchronous=FULL;PRAGMA wal_autocheckpoint=32;"
+                                        : "PRAGMA synchronous=NORMAL;PRAGMA wal_autocheckpoint=1000;") +
                               "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
     char* message = nullptr;
     const int rc = sqlite3_exec(_db, setup.c_str(), nullptr, nullptr, &message);
