@@ -263,6 +263,15 @@ TEST(GasZoneVIP, AVIPAtADryPumpStopsWithWhatThereWasAndPaysForIt) {
     EXPECT_NEAR(f.AmountPaid(), 5 * 1.5 + 300, 1e-6);
 }
 
+TEST(GasZoneVIP, AProfitOfferScalesTheVIPRewardWithTheFuel) {
+    VIPAtPump f;
+    f.s.station->SetIncomeScaler(2);
+    f.s.BringVIPHose(*f.pump);
+    ASSERT_TRUE(f.Until([&] { return !f.car->gameObject().activeInHierarchy(); }, 40));
+    EXPECT_NEAR(f.AmountPaid(), (20 * 1.5 + 300) * 2, 1e-6) << "the reward joins the fuel before the factor";
+    EXPECT_EQ(f.NotesPaid(), 8);
+}
+
 TEST(GasZoneVIP, AHoseBroughtBackIsPutAwayAndOfferedAgainAndOneCarriedTooFarIsOfferedAgainToo) {
     VIPAtPump f;
     const glm::vec3 at = StationSite::ZoneCentre(f.hose->GasFrom()->gameObject());
