@@ -1,6 +1,7 @@
 #include "game/bot/game_bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/game_object.h"
@@ -136,7 +137,69 @@ void GameBot::FindTriggers() {
             for (const auto& call : list->persistentCalls())
                 if (call.target) _triggerByCall[{call.target.Get(), call.method}] = centre;
     }
+    // The racks' volumes, widened by the player's girth.
+    _keepClear.clear();
+    for (auto* rack : Engine::FindObjectsOfType<Core::GasTankHoseDistributer>()) {
+        for (auto* c : rack->gameObject().GetComponents<Engine::Collider>()) {
+            if (!c->isTrigger()) continue;
+            const glm::vec3 lo = c->boundsMin(), hi = c->boundsMax();
+            if (hi.x <= lo.x || hi.z <= lo.z) continue;
+            constexpr float kGirth = 0.6f;
+            _keepClear.push_back({rack, {lo.x - kGirth, lo.z - kGirth}, {hi.x + kGirth, hi.z + kGirth}});
+        }
+    }
     _triggersAt = Engine::Time::time();
+}
+
+namespace {
+// Whether the ground segment a-b passes through the box (slab test).
+bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 lo, glm::vec2 hi) {
+    float t0 = 0, t1 = 1;
+    const glm::vec2 d = b - a;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-6f) {
+            if (a[axis] < lo[axis] || a[axis] > hi[axis]) return false;
+            continue;
+        }
+        float ta = (lo[axis] - a[axis]) / d[axis], tb = (hi[axis] - a[axis]) / d[axis];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void GameBot::KeepClearOfVolumes() {
+    // Each pass rounds one corner of one box; a way past a box takes at most two.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool bent = false;
+        for (const Box& box : _keepClear) {
+            if (box.owner == _goal.target.Get()) continue;
+            for (size_t i = _corner; i < _corners.size() && !bent; ++i) {
+                const glm::vec3 from = i == _corner ? PlayerPosition() : _corners[i - 1];
+                const glm::vec2 a(from.x, from.z), b(_corners[i].x, _corners[i].z);
+                const bool inside = a.x > box.min.x && a.x < box.max.x && a.y > box.min.y && a.y < box.max.y;
+                if (inside || !Crosses(a, b, box.min, box.max)) continue;
+                // Round the box by the corner that makes the shorter way, just outside it.
+                const glm::vec2 middle = (box.min + box.max) * 0.5f;
+                const glm::vec2 corners[] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+                glm::vec2 best = corners[0];
+                float bestLength = std::numeric_limits<float>::max();
+                for (glm::vec2 c : corners) {
+                    const glm::vec2 out = c + glm::normalize(c - middle) * 0.3f;
+                    if (glm::length(out - a) < 0.2f) continue;  // already there
+                    const float length = glm::length(out - a) + glm::length(b - out);
+                    if (length < bestLength) best = out, bestLength = length;
+                }
+                _corners.insert(_corners.begin() + static_cast<std::ptrdiff_t>(i), glm::vec3(best.x, 0, best.y));
+                bent = true;
+            }
+            if (bent) break;
+        }
+        if (!bent) return;
+    }
 }
 
 glm::vec3 GameBot::StandSpot(const Engine::Component& component, const char* method) const {
@@ -401,6 +464,7 @@ void GameBot::WalkTo(glm::vec3 spot, float tolerance) {
         // The spot itself may lie off the mesh (a pad over a kerb, a tank's hose point): the last
         // step goes straight to it.
         _corners.push_back(spot);
+        KeepClearOfVolumes();
         _pathAt = now;
         _pathGoal = spot;
     }

@@ -78,6 +78,9 @@ private:
     void Finish(bool reached);
     void GiveUp();
     void WalkTo(glm::vec3 spot, float tolerance);
+    // Bends the path around the volumes that would act on the player passing through (a hose
+    // rack hands out a hose) unless the goal is one of them.
+    void KeepClearOfVolumes();
     bool Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float tolerance, bool standStill, float timeout);
 
     // Where a player stands to reach a component: the trigger volume wired to `method` on the
@@ -109,6 +112,11 @@ private:
     // Trigger volume centres by (target object, method), and by object.
     std::map<std::pair<const Engine::GameObject*, std::string>, glm::vec3> _triggerByCall;
     std::map<const Engine::GameObject*, glm::vec3> _triggerByObject;
+    struct Box {
+        const Engine::Object* owner;
+        glm::vec2 min, max;  // on the ground
+    };
+    std::vector<Box> _keepClear;
     float _triggersAt = -1;
     int _boughtListener = -1;
     GameBotStats _stats;
