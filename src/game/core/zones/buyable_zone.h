@@ -137,7 +137,7 @@ protected:
     float _cameraDelayBeforeMove = 0;
     float _cameraUnlockDelay = 2;
     float _cameraRestoreDelay = 2;
-    float _payFeedbackInterval = 0.15f;  // least seconds between two paying ticks
+    float _payFeedbackInterval = 0.25f;  // least seconds between two paying ticks
     Engine::CallbackList<> _onDelayToPayEnded;
     Engine::CallbackList<> _onFocusCamera;
     Engine::CallbackList<> _onActivated;

@@ -323,9 +323,9 @@ TEST(BuyingFeedback, PayingTicksAtAMeasuredPaceAndTheFillFollowsThenTheBuyingIsH
     run.StandAt(kPump3Patch);
     run.Seconds(2.5f);  // 2 s of paying
     const int ticks = audio.HeardCount("pay_tick");
-    // One tick at most every 0.15 s of paying, each for what was paid since the last.
-    EXPECT_GE(ticks, 11);
-    EXPECT_LE(ticks, 14);
+    // One tick at most every 0.25 s of paying, each for what was paid since the last.
+    EXPECT_GE(ticks, 7);
+    EXPECT_LE(ticks, 9);
     EXPECT_EQ(FloatingTexts::Instance()->LastText().front(), '-');
     auto* patch = BuyingTesting::GameRun::Child(kPump3, "BuyPatch_Pump3")->GetComponent<Engine::Model>();
     ASSERT_NE(patch, nullptr);
