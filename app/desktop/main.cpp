@@ -289,14 +289,25 @@ bool ScriptedWalk(const Options& o, int frame) {
 }
 
 // What --tap and --focus-loss ask for, at fixed frames so that screenshots are reproducible: the
-// taps one after another, then the focus loss.
+// taps one after another, then the focus loss. A tap whose element is not up yet (a panel that
+// opens after a walk) waits for it, up to a few seconds.
 void ScriptedInput(Engine::Runtime& runtime, const Options& o, int frame) {
-    constexpr int kFirst = 4, kEvery = 6;
-    if (frame < kFirst || (frame - kFirst) % kEvery != 0) return;
-    const auto i = static_cast<size_t>((frame - kFirst) / kEvery);
-    if (i < o.taps.size() && !Engine::UiAutomation::Tap(o.taps[i]))
-        std::fprintf(stderr, "--tap: no element named %s\n", o.taps[i].c_str());
-    if (o.focusLoss && i == o.taps.size()) runtime.SendApplicationPause(true);
+    constexpr int kFirst = 4, kEvery = 6, kMaxWait = 300;
+    static size_t next = 0;
+    static int due = kFirst, waited = 0;
+    if (frame < due) return;
+    if (next < o.taps.size()) {
+        if (!Engine::UiAutomation::Tap(o.taps[next]) && ++waited < kMaxWait) return;
+        if (waited >= kMaxWait) std::fprintf(stderr, "--tap: no element named %s\n", o.taps[next].c_str());
+        ++next;
+        waited = 0;
+        due = frame + kEvery;
+        return;
+    }
+    if (o.focusLoss && next == o.taps.size()) {
+        runtime.SendApplicationPause(true);
+        ++next;
+    }
 }
 
 // Frames until the window closes, or until the screenshot is written. The program's exit code.
