@@ -64,10 +64,15 @@ void GasZone::Start() {
     ShowVIPHose(false);
 }
 
+// A pump switched off mid-fill ends that fill: no hum, no gauge left hanging over it.
 void GasZone::OnDisable() {
     SetPumpingSound(false);
     _isFilling = false;
     _isPumping = false;
+    _isWaitingForVIPHose = false;
+    if (_gaugeTweener.IsActive()) _gaugeTweener.Kill();
+    _gaugeTargetAlpha = 0;
+    if (Engine::CanvasGroup* gauge = _gasFillUI.Get()) gauge->alpha = 0;
 }
 
 bool GasZone::IsCustomerOfThisZone(const CustomerInVehicle& customer) const {

@@ -170,6 +170,20 @@ TEST(GasZoneFill, ADryTankMakesTheDriverWaitWithTheNoFuelLineAndARefillResumesPu
     EXPECT_NEAR(f.AmountPaid(), 30, 1e-6);
 }
 
+TEST(GasZoneFill, APumpSwitchedOffMidFillFallsSilentAndHidesItsGauge) {
+    PumpFill f;
+    f.Send();
+    ASSERT_TRUE(f.UntilPumping());
+    f.s.Seconds(0.5f);
+    ASSERT_EQ(f.pump->GaugeAlpha(), 1.0f);
+    f.pump->gameObject().SetActive(false);
+    EXPECT_FALSE(f.pump->IsPumping());
+    EXPECT_FALSE(f.pump->GetComponent<Engine::LoopingSound>()->IsPlaying());
+    EXPECT_EQ(f.pump->GaugeAlpha(), 0.0f);
+    ASSERT_TRUE(f.Until([&] { return !f.car->gameObject().activeInHierarchy(); }, 20)) << "the car still leaves";
+    EXPECT_EQ(f.NotesPaid(), 0);
+}
+
 TEST(GasZoneFill, ATankHoldingLessThanAFrameWantsGivesAllItHas) {
     PumpFill f;
     f.tank->SetCurrentGasAmount(0.01f);
