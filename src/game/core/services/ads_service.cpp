@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/core/services/remote_config.h"
+#include "library/utils/event_manager.h"
+#include "library/utils/game_events.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -33,6 +35,8 @@ void StandInAdsService::Awake() {
     if (!(_answerDelay >= 0)) _answerDelay = 0;
     _answerDelay = std::min(_answerDelay, 30.0f);
     AdsService::Install(this);
+    // The stand-in always has an ad to show.
+    Library::Utils::EventManager::TriggerEvent(SdkManagerRewardAdAvailabilityEvent{true});
 }
 
 void StandInAdsService::OnDestroy() { AdsService::Uninstall(this); }

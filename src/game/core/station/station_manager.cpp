@@ -27,9 +27,13 @@
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
 #include "game/core/station/vehicle_spline_mover.h"
+#include "game/core/ui/arrow_ui.h"
 #include "game/core/ui/camera_focuser.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/car_service_zones.h"
+#include "game/core/zones/gas_tank.h"
+#include "game/core/zones/gas_tank_truck.h"
+#include "game/core/zones/gas_tank_zone.h"
 #include "game/core/zones/gas_zone.h"
 #include "library/control/touch_ui_controller.h"
 #include "library/utils/derived_poolables.h"
@@ -122,6 +126,7 @@ void StationManager::RegisterGasZone(GasZone& zone) { Append(_gasZones, zone); }
 void StationManager::RegisterCarWashZone(CarWashZone& zone) { Append(_carWashZones, zone); }
 void StationManager::RegisterCarMechanicZone(CarMechanicZone& zone) { Append(_carMechanicZones, zone); }
 void StationManager::RegisterCarRestaurantZone(CarRestaurantZone& zone) { Append(_carRestaurantZones, zone); }
+void StationManager::RegisterGasTankZone(GasTankZone& zone) { Append(_gasTankZones, zone); }
 
 // ---- areas ----------------------------------------------------------------------------------
 
@@ -172,6 +177,13 @@ int StationManager::GetVehicleStage(StationType stationType) const {
     return stationType == StationType::Electric ? _vehicleStageElectric : _vehicleStageGas;
 }
 
+float StationManager::GetTotalGasAmount() const {
+    float total = 0;
+    for (const auto& zone : _gasTankZones)
+        if (zone && zone->Tank()) total += zone->Tank()->CurrentGasAmount();
+    return total;
+}
+
 CharacterType StationManager::GetCustomerTypeFromStation(StationType stationType) {
     return stationType == StationType::Electric ? CharacterType::CustomerInCarElectric : CharacterType::CustomerInCar;
 }
@@ -199,7 +211,22 @@ void StationManager::Update() {
     if (!level || !level->IsLevelActive()) return;
     if (InflationEnabled) StepGasPrice(Engine::Time::deltaTime());  // before spawning: it may release the VIPs
     if (!_didAnythingSpawnedThisFrame) SpawnVehicles();
-    // The tanker-truck guidance arrow runs here once trucks and the arrow come to the site.
+    PointArrowAtWaitingTruck();
+}
+
+GasTankTruck* StationManager::WaitingTruckToPointAt() const {
+    for (const auto& truck : _gasTrucksWaiting)
+        if (truck && truck->IsWaitingToFill()) return truck.Get();
+    return nullptr;
+}
+
+void StationManager::PointArrowAtWaitingTruck() {
+    ArrowUI* arrow = ArrowUI::Existing();
+    if (!arrow) return;
+    if (GasTankTruck* truck = WaitingTruckToPointAt())
+        arrow->SetTarget(truck->ArrowTarget(), truck->Station());
+    else
+        arrow->SetTarget(nullptr, StationType::Gas);
 }
 
 bool StationManager::IsSpawnPointBlocked(const VehicleServiceZone& zone) {
@@ -455,6 +482,15 @@ void StationManager::OnVIPHoseAttached(GasZone&) {
 void StationManager::OnTruckCalled() {
     if (IsTruckCalledBefore) return;
     IsTruckCalledBefore = true;
+    TriggerStationGasPriceEvent();
+}
+
+void StationManager::OnTruckEnteredGasFillTrigger(GasTankTruck& truck) { _gasTrucksWaiting.emplace_back(&truck); }
+
+void StationManager::OnTruckExitedGasFillTrigger(GasTankTruck& truck) {
+    std::erase_if(_gasTrucksWaiting, [&truck](const Engine::Ref<GasTankTruck>& t) { return !t || t.Get() == &truck; });
+    if (IsGasTankArrowShownBefore) return;
+    IsGasTankArrowShownBefore = true;
     TriggerStationGasPriceEvent();
 }
 

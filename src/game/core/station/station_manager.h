@@ -33,6 +33,8 @@ class CarMechanicZone;
 class CarRestaurantZone;
 class CarWashZone;
 class CustomerInVehicle;
+class GasTankTruck;
+class GasTankZone;
 class GasZone;
 class Store;
 class PriceGraph;
@@ -68,12 +70,14 @@ public:
     void RegisterCarWashZone(CarWashZone& zone);
     void RegisterCarMechanicZone(CarMechanicZone& zone);
     void RegisterCarRestaurantZone(CarRestaurantZone& zone);
+    void RegisterGasTankZone(GasTankZone& zone);
 
     const std::vector<Engine::Ref<BuyableZone>>& BuyableZones() const { return _buyableZones; }
     const std::vector<Engine::Ref<GasZone>>& GasZones() const { return _gasZones; }
     const std::vector<Engine::Ref<CarWashZone>>& CarWashZones() const { return _carWashZones; }
     const std::vector<Engine::Ref<CarMechanicZone>>& CarMechanicZones() const { return _carMechanicZones; }
     const std::vector<Engine::Ref<CarRestaurantZone>>& CarRestaurantZones() const { return _carRestaurantZones; }
+    const std::vector<Engine::Ref<GasTankZone>>& GasTankZones() const { return _gasTankZones; }
     const std::vector<Engine::Ref<Area>>& Areas() const { return _areas; }
     const std::vector<SpawnedVIPVehicle>& SpawnedVIPVehicles() const { return _spawnedVIPVehicles; }
 
@@ -88,6 +92,8 @@ public:
     int GetAllActiveGasPumpCount() const;
     int GetActiveGasPumpCount(StationType stationType) const;
     int GetVehicleStage(StationType stationType) const;
+    // Fuel held in every registered station tank.
+    float GetTotalGasAmount() const;
     static CharacterType GetCustomerTypeFromStation(StationType stationType);
 
     // Spawning. Each takes a customer from its pool and sends it on the zone's path; false when the
@@ -117,8 +123,15 @@ public:
     // The first hose attached anywhere opens every pump to vehicles (and is remembered).
     void OnHoseAttachedToGasTank();
     void OnVIPHoseAttached(GasZone& zone);
-    // The tanker trucks' side (calls, the fill trigger, the guidance arrow) joins with the tanks.
     void OnTruckCalled();
+    // Trucks standing at their tank's fill trigger, in arrival order; the first one still waiting
+    // for its hose is what the guidance arrow points at.
+    void OnTruckEnteredGasFillTrigger(GasTankTruck& truck);
+    void OnTruckExitedGasFillTrigger(GasTankTruck& truck);
+    const std::vector<Engine::Ref<GasTankTruck>>& GasTrucksWaiting() const { return _gasTrucksWaiting; }
+    // The truck the arrow points at now (nullptr: none waits for its hose).
+    GasTankTruck* WaitingTruckToPointAt() const;
+    void OnGasTankZoneGasEmpitied(GasTankZone&) {}
     void OnPickMoneyTutorialClosed();
 
     // Crossing priority: true tells `hit` to stop for `gotHit`. The vehicle that got its priority
@@ -227,6 +240,7 @@ private:
     void GasPriceFields(Engine::FieldVisitor& v);
     void GasPriceMethods(Engine::MethodVisitor& m);
     void ReportArea();
+    void PointArrowAtWaitingTruck();
     void SpawnVehicles();
     // True when the zone's spawn box holds a vehicle.
     bool IsSpawnPointBlocked(const VehicleServiceZone& zone);
@@ -260,6 +274,8 @@ private:
     std::vector<Engine::Ref<CarWashZone>> _carWashZones;
     std::vector<Engine::Ref<CarMechanicZone>> _carMechanicZones;
     std::vector<Engine::Ref<CarRestaurantZone>> _carRestaurantZones;
+    std::vector<Engine::Ref<GasTankZone>> _gasTankZones;
+    std::vector<Engine::Ref<GasTankTruck>> _gasTrucksWaiting;
     std::vector<Engine::Ref<Area>> _areas;
     std::vector<Engine::Ref<Area>> _activeAreas;
     Engine::Ref<Area> _currentArea;

@@ -61,6 +61,18 @@ void ActionFeedback::ZoneActivated(Engine::Transform* zone) {
     if (zone) Bounce::Pop(*zone, 0.2f);
 }
 
+void ActionFeedback::TruckArrived(Engine::Transform*) { Play(Sounds::TruckArrive, {.volume = 0.8f}); }
+
+void ActionFeedback::TruckFuelBought(glm::vec3 at, const std::string& label) {
+    Play(Sounds::PayTick, {.volume = 0.4f});
+    FloatingTexts::Instance()->Show(at + kTextLift, label, kSpendColor);
+}
+
+void ActionFeedback::FuelDelivered(glm::vec3 at, float amount) {
+    if (!(amount > 0)) return;
+    FloatingTexts::Instance()->Show(at + kTextLift, fmt::format("+{:.0f} L", amount), kFuelColor);
+}
+
 void ActionFeedback::Bought(Engine::Transform* zone) {
     Play(Sounds::Bought);
     if (zone) Bounce::Pop(*zone, 0.25f);

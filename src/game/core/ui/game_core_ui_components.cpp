@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/core/ui/action_feedback.h"
+#include "game/core/ui/arrow_ui.h"
 #include "game/core/ui/base_station_ui.h"
 #include "game/core/ui/bounce.h"
 #include "game/core/ui/button_click_listener.h"
@@ -48,6 +49,7 @@ void RegisterGameCoreUIComponents(Engine::ComponentRegistry& registry) {
     registry.Add<Bounce>("Bounce");
     registry.Add<FloatingTexts>("FloatingTexts");
     registry.Add<PauseMenu>("PauseMenu");
+    registry.Add<ArrowUI>("ArrowUI");
     registry.Add<SettingsToggle>("SettingsToggle");
 }
 

@@ -5,6 +5,7 @@
 #include "game/core/zones/buyable_zone_activators.h"
 #include "game/core/zones/car_service_zones.h"
 #include "game/core/zones/equip_item_zone.h"
+#include "game/core/zones/free_call_truck_ui.h"
 #include "game/core/zones/gas_price_zone.h"
 #include "game/core/zones/gas_pumper.h"
 #include "game/core/zones/gas_tank.h"
@@ -39,6 +40,7 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<GasTankHoseDistributer>("GasTankHoseDistributer");
     registry.Add<GasTankZone>("GasTankZone");
     registry.Add<GasTankTruck>("GasTankTruck");
+    registry.Add<FreeCallTruckUI>("FreeCallTruckUI");
     registry.Add<CarWashZone>("CarWashZone");
     registry.Add<CarMechanicZone>("CarMechanicZone");
     registry.Add<CarRestaurantZone>("CarRestaurantZone");

@@ -50,6 +50,7 @@ public:
     bool IsReady() const { return _isReady; }
     GasTankFillType FillType() const { return _fillType; }
     Engine::Transform* GasHoseAttachPoint() const { return _gasHoseAttachPoint.Get(); }
+    Engine::ParticleSystem* GasHoseTutorialParticle() const { return _gasHoseTutorialParticle.Get(); }
     // Battery cells shown filled (what the row shows; 0 for a liquid tank).
     int LitBatteryCells() const { return _litBatteryCells; }
 

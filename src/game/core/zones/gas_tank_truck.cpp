@@ -1,18 +1,27 @@
 #include "game/core/zones/gas_tank_truck.h"
 
+#include <fmt/format.h>
+
+#include "engine/camera/virtual_camera.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/method_visitor.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "game/core/characters/character.h"
 #include "game/core/characters/player.h"
+#include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/flow/station_ledger.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/haptic_manager.h"
+#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_keys.h"
+#include "game/core/station/station_manager.h"
+#include "game/core/ui/action_feedback.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank_zone.h"
@@ -26,7 +35,19 @@ GasTankTruck* GasTankTruck::GetFromCollider(Engine::Collider& collider) {
     return nullptr;
 }
 
-void GasTankTruck::Awake() {}
+void GasTankTruck::Awake() {
+    if (_isRemoteConfigEnabled && _vehicleMover)
+        _vehicleMover->SetBaseSpeed(
+            RemoteConfig::RemoteConfigGetFloat(RemoteKeys::GasTruckMoveSpeed, _vehicleMover->BaseVehicleSpeed()));
+}
+
+void GasTankTruck::PlayHint(Engine::ParticleSystem* particle, bool play) {
+    if (!particle) return;
+    if (play)
+        particle->Play();
+    else
+        particle->Stop();
+}
 
 void GasTankTruck::OnEnable() {
     if (_hoseController && _hoseController->Hose() && _hoseController->Hose()->GasHoseContainer())
@@ -47,8 +68,11 @@ void GasTankTruck::SetVehicleDestination(GasTankZone& zone) {
 }
 
 void GasTankTruck::OnFuelTriggerEntered() {
-    if (_actionType != ActionType::None) return;
+    if (_actionType != ActionType::None || _isAtFillTrigger) return;
+    _isAtFillTrigger = true;
+    if (StationManager* station = StationManager::Instance()) station->OnTruckEnteredGasFillTrigger(*this);
     if (_vehicleMover) _vehicleMover->AddStopper(*this);
+    ActionFeedback::Instance()->TruckArrived(&transform());
     StartCoroutine(IOfferHose());
 }
 
@@ -57,6 +81,7 @@ Engine::Task GasTankTruck::IOfferHose() {
     _actionType = ActionType::CanFillGas;
     if (_hoseController && _hoseController->Hose() && _hoseController->Hose()->GasHoseContainer())
         _hoseController->Hose()->GasHoseContainer()->gameObject().SetActive(true);
+    PlayHint(_gasHoseTutorialParticle.Get(), true);
     co_await Engine::WaitForSeconds{OfferTime};
     // Nobody took the hose.
     if (_actionType == ActionType::CanFillGas) StopPumpingAndLeave(false);
@@ -72,6 +97,9 @@ void GasTankTruck::OnGasHoseZoneInTruckStayed(Engine::Collider& collider) {
     _isExitedFillZoneInTruckHoldingHose = false;
     if (HapticManager* h = Haptics()) h->HapticOnHoseAttachStarted();
     _hoseController->HoldHoseTo(*player->GasHoseAttachPoint());
+    if (GasTankZone* zone = _currentGasTankZone.Get(); zone && zone->Tank())
+        PlayHint(zone->Tank()->GasHoseTutorialParticle(), true);
+    PlayHint(_gasHoseTutorialParticle.Get(), false);
     player->OnCharacterWorkStarted(EventWorkType::GasHoseFromTruck);
 }
 
@@ -93,6 +121,7 @@ void GasTankTruck::OnGasHoseZoneInTankStayed(Engine::Collider& collider) {
     _delayToStartFillGasTimer = 0;
     if (HapticManager* h = Haptics()) h->HapticOnHoseAttachEnded();
     _hoseController->AttachHoseTo(*zone->Tank()->GasHoseAttachPoint(), zone->Station());
+    PlayHint(zone->Tank()->GasHoseTutorialParticle(), false);
     player->OnCharacterWorkCompleted(EventWorkType::GasHoseFromTruck);
 }
 
@@ -136,11 +165,57 @@ void GasTankTruck::Pump(float deltaTime) {
     const float before = tank->CurrentGasAmount();
     tank->FillGasTank(frame.amount);
     StationLedger::FuelDelivered(static_cast<double>(tank->CurrentGasAmount()) - before);
+    _fuelPumpedThisVisit += tank->CurrentGasAmount() - before;
     if (HapticManager* h = Haptics()) h->HapticOnHoseFillingGas();
     if (!_isFree && (frame.cost > 0 || frame.isMoneyLimited)) {
         if (LevelManager* level = LevelManager::Instance()) level->SetItem(ItemType::Gold, frame.moneyAfter, MoneySource);
+        ShowSpentMoney(frame.cost);
     }
     if (frame.Ends()) StopPumpingAndLeave(false);
+}
+
+void GasTankTruck::ShowSpentMoney(double cost) {
+    _moneySpentTillFloatingMoneySpawn += cost;
+    const StationManager* station = StationManager::Instance();
+    const float threshold = station ? station->NewBaseGasPrice() : 0.0f;
+    const float now = Engine::Time::time();
+    if (_moneySpentTillFloatingMoneySpawn < threshold) return;
+    if (_lastFloatingMoneyCreatedTime >= 0 && now - _lastFloatingMoneyCreatedTime < FloatingMoneyMinInterval) return;
+    _moneySpentTillFloatingMoneySpawn = 0;
+    _lastFloatingMoneyCreatedTime = now;
+    GasTankZone* zone = _currentGasTankZone.Get();
+    const glm::vec3 at = zone ? zone->FloatingMoneyStartPosition() : transform().position();
+    ActionFeedback::Instance()->TruckFuelBought(at, fmt::format("- {:.2f}$", zone ? zone->CurrentGasBasePrice : 0.0f));
+}
+
+void GasTankTruck::ShowFuelPumped() {
+    GasTankZone* zone = _currentGasTankZone.Get();
+    if (!zone || _fuelPumpedThisVisit <= 0) return;
+    ActionFeedback::Instance()->FuelDelivered(zone->FloatingMoneyStartPosition(), _fuelPumpedThisVisit);
+}
+
+void GasTankTruck::FocusToTruckCamera(std::function<void()> actionOnFocus, std::function<void()> actionOnUnFocus) {
+    StartCoroutine(IFocusToTruckCamera(std::move(actionOnFocus), std::move(actionOnUnFocus)));
+}
+
+Engine::Task GasTankTruck::IFocusToTruckCamera(std::function<void()> actionOnFocus,
+                                               std::function<void()> actionOnUnFocus) {
+    GameplayController* gameplay = GameplayController::Instance();
+    // Without a camera the actions still run, so the caller's onboarding step always ends.
+    if (!_cameraOnUnlock || !gameplay) {
+        if (actionOnFocus) actionOnFocus();
+        _onFocusCamera.Invoke();
+        if (actionOnUnFocus) actionOnUnFocus();
+        co_return;
+    }
+    co_await Engine::WaitForSeconds{_cameraDelayBeforeMove};
+    gameplay->FocusToCamera(_cameraOnUnlock.Get(), this);
+    co_await Engine::WaitForSeconds{_cameraUnlockDelay};
+    if (actionOnFocus) actionOnFocus();
+    _onFocusCamera.Invoke();
+    co_await Engine::WaitForSeconds{_cameraRestoreDelay};
+    gameplay->UnFocusCamera(_cameraOnUnlock.Get(), this, CameraReleasePlayerDelay);
+    if (actionOnUnFocus) actionOnUnFocus();
 }
 
 void GasTankTruck::DropHose() {
@@ -163,6 +238,10 @@ void GasTankTruck::StopPumpingAndLeave(bool immediately) {
 }
 
 Engine::Task GasTankTruck::IStopPumpingAndLeave(bool immediately) {
+    PlayHint(_gasHoseTutorialParticle.Get(), false);
+    if (GasTankZone* zone = _currentGasTankZone.Get(); zone && zone->Tank())
+        PlayHint(zone->Tank()->GasHoseTutorialParticle(), false);
+    ShowFuelPumped();
     if (_hoseController) co_await _hoseController->DropHose(immediately);
     if (_hoseController && _hoseController->Hose() && _hoseController->Hose()->GasHoseContainer())
         _hoseController->Hose()->GasHoseContainer()->gameObject().SetActive(false);
@@ -171,10 +250,21 @@ Engine::Task GasTankTruck::IStopPumpingAndLeave(bool immediately) {
         _vehicleMover->RemoveStopper(*this);
         _vehicleMover->StartMovingIfPossible(0);
     }
+    LeaveFillTrigger();
+}
+
+void GasTankTruck::LeaveFillTrigger() {
+    if (!_isAtFillTrigger) return;
+    _isAtFillTrigger = false;
+    if (StationManager* station = StationManager::Existing()) station->OnTruckExitedGasFillTrigger(*this);
 }
 
 void GasTankTruck::ResetPoolable() {
+    LeaveFillTrigger();
     _actionType = ActionType::None;
+    _moneySpentTillFloatingMoneySpawn = 0;
+    _lastFloatingMoneyCreatedTime = -1;
+    _fuelPumpedThisVisit = 0;
     _currentGasTankZone.Reset();
     _holder.Reset();
     _startedPumping = false;
@@ -186,7 +276,14 @@ void GasTankTruck::Fields(Engine::FieldVisitor& v) {
     v("_gasAmountScalerPerBasePrice", _gasAmountScalerPerBasePrice);
     v("_vehicleMover", _vehicleMover);
     v("_hoseController", _hoseController);
+    v("_gasHoseTutorialParticle", _gasHoseTutorialParticle);
+    v("_arrowTarget", _arrowTarget);
     v("_freeUI", _freeUI);
+    v("_cameraOnUnlock", _cameraOnUnlock);
+    v("_cameraDelayBeforeMove", _cameraDelayBeforeMove);
+    v("_cameraUnlockDelay", _cameraUnlockDelay);
+    v("_cameraRestoreDelay", _cameraRestoreDelay);
+    v("_onFocusCamera", _onFocusCamera);
     v("_isRemoteConfigEnabled", _isRemoteConfigEnabled);
 }
 

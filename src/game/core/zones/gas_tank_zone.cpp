@@ -4,9 +4,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/method_visitor.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/spline/spline.h"
+#include "game/core/flow/gameplay_controller.h"
+#include "game/core/services/ads_service.h"
+#include "game/core/services/remote_config.h"
+#include "game/core/services/remote_keys.h"
+#include "game/core/station/area.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/zones/buyable_zone.h"
+#include "game/core/zones/free_call_truck_ui.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose_distributer.h"
 #include "game/core/zones/gas_tank_truck.h"
@@ -19,14 +27,58 @@ namespace PebblewickGames::Game::Core {
 void GasTankZone::Awake() {
     UnlockedZone::Awake();
     CurrentGasBasePrice = -1;
+    if (GasTank* tank = _gasTank.Get(); tank && _isRemoteConfigEnabled)
+        tank->SetStartGasAmount(RemoteConfig::RemoteConfigGetFloat(
+            RemoteKeys::GasTankStartGasAmount, std::to_string(tank->ProgressId()), tank->StartGasAmount()));
+    if (StationManager* station = StationManager::Instance()) station->RegisterGasTankZone(*this);
 }
 
 void GasTankZone::OnEnable() { SetGasBasePrice(); }
 
 void GasTankZone::Start() {
-    if (_activator) _activator->OnZoneActivated().AddListener([this] { CallTruck(false); });
-    // The free pad calls a truck once its rewarded ad has succeeded; until the ads service is in
-    // the game, completing it calls nothing.
+    if (_activator) {
+        _activator->OnZoneActivated().AddListener([this] { OnGasTruckCalled(); });
+        _activator->OnPlayerCannotPay().AddListener([this] { OfferFreeCall(); });
+    }
+    if (_freeActivator) _freeActivator->OnZoneActivated().AddListener([this] { OnGasTruckCalledFree(); });
+}
+
+glm::vec3 GasTankZone::FloatingMoneyStartPosition() const {
+    if (_floatingMoneyStartPoint) return _floatingMoneyStartPoint->position();
+    if (_gasTank) return _gasTank->transform().position() + glm::vec3(0, 2.5f, 0);
+    return transform().position();
+}
+
+std::string GasTankZone::FreeCallRequestName() const {
+    std::string area = "default_-1";
+    if (const GasTank* tank = _gasTank.Get(); tank && tank->Zone() && tank->Zone()->CurrentArea())
+        area = tank->Zone()->CurrentArea()->GetAreaNameWithId();
+    return FreeCallRequestPrefix + area;
+}
+
+void GasTankZone::OnGasTruckCalledFree() {
+    if (_isFreeCallPending || _gasTankTruck) return;
+    _isFreeCallPending = true;
+    Engine::Ref<GasTankZone> self(this);
+    AdsService::RequestRewardedAd(FreeCallRequestName(), [self](SDKAdsResponseType result) {
+        if (GasTankZone* zone = self.Get()) zone->OnFreeCallAdResult(result);
+    });
+}
+
+void GasTankZone::OnFreeCallAdResult(SDKAdsResponseType result) {
+    _isFreeCallPending = false;
+    if (result == SDKAdsResponseType::Success) {
+        OnGasTruckCallFreeApproved();
+        return;
+    }
+    Engine::Log::Info("Free truck not called (ad result {})", static_cast<int>(result));
+    // The pad fired; it may be filled again for another try.
+    if (_freeActivator) _freeActivator->CanBeActivated = true;
+}
+
+void GasTankZone::OfferFreeCall() {
+    if (_gasTankTruck || _isFreeCallPending) return;
+    if (FreeCallTruckUI* ui = _freeCallTruckUI.Get(); ui && !ui->IsShowing()) ui->ShowUI(true, this);
 }
 
 void GasTankZone::OnUnlocked() {
@@ -62,7 +114,18 @@ bool GasTankZone::CallTruck(bool isFree) {
     truck->SetVehicleDestination(*this);
     truck->SetIsFree(isFree);
     CanGasBasePriceChange = false;
-    if (StationManager* station = StationManager::Instance()) station->OnTruckCalled();
+    StationManager* station = StationManager::Instance();
+    const bool firstCallEver = station && !station->IsTruckCalledBefore;
+    if (station) station->OnTruckCalled();
+    if (FreeCallTruckUI* ui = _freeCallTruckUI.Get(); ui && ui->IsShowing()) ui->ShowUI(false, nullptr);
+    // The first truck of the player's life is shown arriving, as one onboarding step.
+    if (GameplayController* gameplay = GameplayController::Existing(); firstCallEver && gameplay && gameplay->AddOnBoarding(this)) {
+        Engine::Ref<GasTankZone> self(this);
+        truck->FocusToTruckCamera(nullptr, [self] {
+            GameplayController* g = GameplayController::Existing();
+            if (GasTankZone* zone = self.Get(); zone && g) g->RemoveOnBoarding(zone, FirstCallOnboardingReleaseDelay);
+        });
+    }
     return true;
 }
 
@@ -94,6 +157,8 @@ void GasTankZone::Fields(Engine::FieldVisitor& v) {
     v("_activator", _activator);
     v("_freeActivator", _freeActivator);
     v("_hoseDistributer", _hoseDistributer);
+    v("_floatingMoneyStartPoint", _floatingMoneyStartPoint);
+    v("_freeCallTruckUI", _freeCallTruckUI);
     v("_truckPool", _truckPool);
     v("_isRemoteConfigEnabled", _isRemoteConfigEnabled);
 }
@@ -101,6 +166,8 @@ void GasTankZone::Fields(Engine::FieldVisitor& v) {
 void GasTankZone::Methods(Engine::MethodVisitor& m) {
     UnlockedZone::Methods(m);
     m("CallTruck", [this](bool isFree) { CallTruck(isFree); });
+    m("OnGasTruckCalled", [this] { OnGasTruckCalled(); });
+    m("OnGasTruckCalledFree", [this] { OnGasTruckCalledFree(); });
     m("OnGasTankFillZoneEntered", [this](Engine::Collider& c) { OnGasTankFillZoneEntered(c); });
     m("OnGasTankExitZoneEntered", [this](Engine::Collider& c) { OnGasTankExitZoneEntered(c); });
     m("OnGasHoseZoneInTankStayed", [this](Engine::Collider& c) { OnGasHoseZoneInTankStayed(c); });

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/services/ads_service.h"
 #include "game/core/characters/character.h"
 #include "game/core/characters/player.h"
 #include "game/core/services/haptic_manager.h"
@@ -194,6 +195,9 @@ void ZoneActivatorFilled::OnFirstActive() {
 void ZoneActivatorFilled::OnEnable() {
     ZoneActivator::OnEnable();
     Utils::EventManager::AddListener<SdkManagerRewardAdAvailabilityEvent>(this);
+    // Until the next announcement, what the ads service says now.
+    const IAdsService* ads = AdsService::Current();
+    _canShowRewarded = ads && ads->IsRewardedAdReady();
     SetRewardLoadingStatus();
 }
 
@@ -243,7 +247,10 @@ bool GasTankZoneActivator::CanCharacterActivate(Character& character) const {
 void GasTankZoneActivator::OnCharacterTriggerEnter(Engine::Collider& collider) {
     ZoneActivatorFilled::OnCharacterTriggerEnter(collider);
     Player* player = Player::GetFromCollider(collider);
-    if (player && !_isRewarded && player->CurrentMoney() <= 0) player->ShowNotEnoughMoneyDialogue(true);
+    if (player && !_isRewarded && player->CurrentMoney() <= 0) {
+        player->ShowNotEnoughMoneyDialogue(true);
+        _onPlayerCannotPay.Invoke();
+    }
 }
 
 void GasTankZoneActivator::OnCharacterTriggerExit(Engine::Collider& collider) {

@@ -129,11 +129,16 @@ private:
 class GasTankZoneActivator : public ZoneActivatorFilled {
 public:
     bool GasTankZoneCanActivate = true;
+    // The player stepped onto a paid pad without money.
+    Engine::CallbackList<>& OnPlayerCannotPay() { return _onPlayerCannotPay; }
 
     bool IsZoneAvailable() const override;
     bool CanCharacterActivate(Character& character) const override;
     void OnCharacterTriggerEnter(Engine::Collider& collider) override;
     void OnCharacterTriggerExit(Engine::Collider& collider) override;
+
+private:
+    Engine::CallbackList<> _onPlayerCannotPay;
 };
 
 }  // namespace PebblewickGames::Game::Core
