@@ -8,6 +8,7 @@
 #include "game/core/zones/free_call_truck_ui.h"
 #include "game/core/zones/gas_price_zone.h"
 #include "game/core/zones/gas_pumper.h"
+#include "game/core/zones/gas_pumping_obj.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank_hose_distributer.h"
@@ -41,6 +42,7 @@ void RegisterGameCoreZonesComponents(Engine::ComponentRegistry& registry) {
     registry.Add<GasTankZone>("GasTankZone");
     registry.Add<GasTankTruck>("GasTankTruck");
     registry.Add<FreeCallTruckUI>("FreeCallTruckUI");
+    registry.Add<GasPumpingObj>("GasPumpingObj");
     registry.Add<CarWashZone>("CarWashZone");
     registry.Add<CarMechanicZone>("CarMechanicZone");
     registry.Add<CarRestaurantZone>("CarRestaurantZone");

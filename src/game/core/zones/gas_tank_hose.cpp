@@ -2,8 +2,13 @@
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/rope/rope.h"
+#include "game/core/zones/gas_pumping_obj.h"
+#include "library/utils/level_shared_manager.h"
+#include "library/utils/poolable_object.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -70,13 +75,55 @@ void GasTankHoseController::AttachHoseTo(Engine::Transform& attachTo, StationTyp
         hose->GasHose()->SetStretchingScale(_gasHoseStretchingOnAttach);
     Status = GasTankHoseStatus::Attached;
     Station = stationType;
+    // The first flow object sets off as soon as the fuel starts.
+    _fillGasPumpObjSpawnTimer = FillGasPumpObjSpawnInterval;
 }
 
 void GasTankHoseController::StartPumping() { Status = GasTankHoseStatus::Pumping; }
 
+void GasTankHoseController::LateUpdate() {
+    if (Status != GasTankHoseStatus::Pumping) return;
+    _fillGasPumpObjSpawnTimer += Engine::Time::deltaTime();
+    if (_fillGasPumpObjSpawnTimer < FillGasPumpObjSpawnInterval) return;
+    _fillGasPumpObjSpawnTimer = 0;
+    SpawnGasPumpingObj();
+}
+
+void GasTankHoseController::SpawnGasPumpingObj() {
+    auto* shared = Library::Utils::LevelSharedManager::InstanceIfExists();
+    Library::Utils::SimpleObjectPooler* pool = shared ? shared->GasPumpMovingObjPooler.Get() : nullptr;
+    Library::Utils::PoolableObject* pooled = pool ? pool->GetPooledObject() : nullptr;
+    GasPumpingObj* obj = pooled ? pooled->GetComponent<GasPumpingObj>() : nullptr;
+    if (!obj) return;
+    pooled->Execute();
+    pooled->gameObject().SetActive(true);
+    obj->StartMoving(*this, Station);
+    _gasPumpingObjs.emplace_back(obj);
+}
+
+void GasTankHoseController::DestroyGasPumpingObj(GasPumpingObj& gasPumpingObj) {
+    std::erase_if(_gasPumpingObjs, [&](const Engine::Ref<GasPumpingObj>& o) { return !o || o.Get() == &gasPumpingObj; });
+    gasPumpingObj.ResetPoolable();
+    if (auto* pooled = gasPumpingObj.GetComponent<Library::Utils::PoolableObject>()) pooled->Destroy();
+}
+
+void GasTankHoseController::DestroyAllGasPumpingObjs() {
+    while (!_gasPumpingObjs.empty()) {
+        Engine::Ref<GasPumpingObj> last = _gasPumpingObjs.back();
+        _gasPumpingObjs.pop_back();
+        if (GasPumpingObj* obj = last.Get()) DestroyGasPumpingObj(*obj);
+    }
+}
+
+// A hose that goes away (its truck back in the pool, its scene unloaded) gives its flow back.
+void GasTankHoseController::OnDisable() { DestroyAllGasPumpingObjs(); }
+
 Engine::Task GasTankHoseController::DropHose(bool immediately) {
     Status = GasTankHoseStatus::Dropped;
+    for (const auto& obj : _gasPumpingObjs)
+        if (obj) obj->Shrink(FlowShrinkDuration);
     co_await Engine::WaitForSeconds{DropShrinkWait};
+    DestroyAllGasPumpingObjs();
     if (!immediately) co_await Engine::WaitForSeconds{DropPause};
     // The end falls loose at the rest parent: it hangs from the rack until it lies at rest.
     if (GasTankHose* hose = _hose.Get(); hose && hose->GasHoseEnd() && _gasHoseEndParent) {
@@ -90,6 +137,7 @@ Engine::Task GasTankHoseController::DropHose(bool immediately) {
 
 Engine::Task GasTankHoseController::ResetHose() {
     Status = GasTankHoseStatus::Dropped;
+    DestroyAllGasPumpingObjs();
     co_await Engine::WaitForEndOfFrame{};
     RestoreRestPose();
     Status = GasTankHoseStatus::Ready;

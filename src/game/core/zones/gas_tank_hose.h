@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/task.h"
@@ -16,6 +18,8 @@ class Transform;
 }  // namespace Engine
 
 namespace PebblewickGames::Game::Core {
+
+class GasPumpingObj;
 
 enum class GasTankHoseStatus : int { Ready = 0, Holding = 1, Attached = 2, Pumping = 3, Dropped = 4 };
 
@@ -46,6 +50,9 @@ public:
     static constexpr float DropShrinkWait = 0.6f;
     static constexpr float DropPause = 1;
     static constexpr float DropLieTime = 2;
+    // While pumping, one flow object sets off along the hose this often (the first at once).
+    static constexpr float FillGasPumpObjSpawnInterval = 1;
+    static constexpr float FlowShrinkDuration = 0.5f;
 
     GasTankHoseStatus Status = GasTankHoseStatus::Ready;
     StationType Station = StationType::Gas;
@@ -59,15 +66,23 @@ public:
     // Frame tasks that callers run nested.
     virtual Engine::Task DropHose(bool immediately);
     virtual Engine::Task ResetHose();
+    // The flow objects on the hose now, oldest first.
+    const std::vector<Engine::Ref<GasPumpingObj>>& GasPumpingObjs() const { return _gasPumpingObjs; }
+    virtual void DestroyGasPumpingObj(GasPumpingObj& gasPumpingObj);
+    virtual void OnGasPumpingObjReachedEnd(GasPumpingObj& gasPumpingObj) { DestroyGasPumpingObj(gasPumpingObj); }
 
     void Fields(Engine::FieldVisitor& v) override;
 
 protected:
     void OnEnable() override;
+    void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     void SnapEndTo(Engine::Transform& parent);
     void RestoreRestPose();
+    void SpawnGasPumpingObj();
+    void DestroyAllGasPumpingObjs();
 
     float _gasHoseStretchingOnAttach = 6;
     float _gasPumpingObjSpeed = 5;
@@ -78,6 +93,8 @@ private:
     glm::quat _gasHoseEndLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float _gasHoseDefaultStretching = 1;
     bool _restPoseCaptured = false;
+    std::vector<Engine::Ref<GasPumpingObj>> _gasPumpingObjs;
+    float _fillGasPumpObjSpawnTimer = 0;
 };
 
 }  // namespace PebblewickGames::Game::Core

@@ -6,6 +6,7 @@
 #include "engine/rope/rope.h"
 #include "game/core/characters/station_world.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/zones/gas_pumping_obj.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank_hose_distributer.h"
@@ -150,6 +151,59 @@ TEST(GasTankHose, AnEmptyStationTankDropsTheHoseAndATankTakesOneHoseOfTheRack) {
     EXPECT_FLOAT_EQ(w.station->CurrentGasAmount(), 0);
     EXPECT_FLOAT_EQ(w.pump1->CurrentGasAmount(), 3);
     EXPECT_TRUE(w.rack->ActiveHoses().empty());
+}
+
+// Flow objects out of their pool now (on any hose).
+int FlowObjectsOut() {
+    int n = 0;
+    for (GasPumpingObj* o : Engine::FindObjectsOfType<GasPumpingObj>())
+        if (o->gameObject().activeInHierarchy()) ++n;
+    return n;
+}
+
+TEST(GasTankHose, FuelVisiblyFlowsAlongAPumpingHoseAndItsFlowGoesBackToThePoolWhenItDrops) {
+    HoseWorld w;
+    w.pump1->SetCurrentGasAmount(40);  // 60 of room: 2.4 s of pumping
+    w.Stand(kRack);
+    w.Stand(kPump1Tank, 0.05f);
+    ASSERT_EQ(w.rack->ActiveHoses().size(), 1u);
+    w.Stand(kAway, 0.9f);
+    EXPECT_EQ(FlowObjectsOut(), 0);  // plugged in, not pumping yet
+    w.Seconds(0.2f);
+    ASSERT_EQ(w.Hose(0).Status, GasTankHoseStatus::Pumping);
+    ASSERT_EQ(w.Hose(0).GasPumpingObjs().size(), 1u);  // the first sets off at once
+    EXPECT_EQ(FlowObjectsOut(), 1);
+    GasPumpingObj* blob = w.Hose(0).GasPumpingObjs()[0].Get();
+    EXPECT_EQ(blob->Hose(), &w.Hose(0));
+    // It runs along the rope at the hose's flow speed and sits on the rope's line.
+    const float before = blob->DistanceOnGasHose();
+    w.Frames(6);
+    EXPECT_NEAR(blob->DistanceOnGasHose() - before, w.Hose(0).GasPumpingSpeed() * 6 * StationWorld::kFrame, 1e-3f);
+    const auto& points = w.Hose(0).Hose()->GasHose()->Points();
+    float nearest = 1e9f;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const glm::vec3 a = points[i - 1], ab = points[i] - a;
+        const float t = glm::clamp(glm::dot(blob->transform().position() - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        nearest = std::min(nearest, glm::distance(a + ab * t, blob->transform().position()));
+    }
+    EXPECT_LT(nearest, 0.1f);
+    // One a second while the fuel flows; each goes back at the far end.
+    int most = 0;
+    for (int frame = 0; frame < 60 * 3 && w.rack->ActiveHoses().size() == 1; ++frame) {
+        w.Frames(1);
+        most = std::max(most, FlowObjectsOut());
+        for (const auto& o : w.Hose(0).GasPumpingObjs())
+            EXPECT_LT(o->DistanceOnGasHose(), std::max(w.Hose(0).Hose()->GasHoseLength() - 1, 0.01f) + 0.1f);
+    }
+    EXPECT_GE(most, 1);
+    EXPECT_LE(most, 3);
+    // The tank is full: the hose drops and its flow shrinks away and is given back.
+    ASSERT_TRUE(w.rack->ActiveHoses().empty());
+    w.Seconds(0.7f);
+    EXPECT_TRUE(w.Hose(0).GasPumpingObjs().empty());
+    EXPECT_EQ(FlowObjectsOut(), 0);
+    w.Seconds(3);
+    EXPECT_EQ(FlowObjectsOut(), 0);  // a resting hose sends nothing
 }
 
 }  // namespace

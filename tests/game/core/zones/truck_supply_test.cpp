@@ -27,6 +27,7 @@
 #include "game/core/ui/arrow_ui.h"
 #include "game/core/ui/floating_texts.h"
 #include "game/core/zones/free_call_truck_ui.h"
+#include "game/core/zones/gas_pumping_obj.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank_truck.h"
@@ -377,6 +378,39 @@ TEST(TruckVisit, TheFirstTruckEverIsPresentedByItsCameraAndThePlayerIsFreedAfter
     w.Seconds(0.5f);
     EXPECT_FALSE(gameplay->HasAnyStoppers());
     EXPECT_EQ(gameplay->CurrentlyOnBoarding(), nullptr);
+}
+
+TEST(TruckVisit, FuelFlowsThroughTheTrucksHoseWhileItPumpsAndTheFlowIsBackInThePoolWhenItLeaves) {
+    SupplyWorld w;
+    w.tank->SetCurrentGasAmount(880);  // 120 of room: about 5 s of pumping
+    ASSERT_TRUE(w.zone->CallTruck(true));
+    GasTankTruck* truck = w.zone->Truck();
+    ASSERT_TRUE(w.WaitAtTank(truck));
+    w.Plug(truck);
+    GasTankHoseController* hose = truck->HoseController();
+    w.Stand(kAway, 0.5f);
+    EXPECT_TRUE(hose->GasPumpingObjs().empty());
+    const auto out = [] {
+        int n = 0;
+        for (GasPumpingObj* o : Engine::FindObjectsOfType<GasPumpingObj>())
+            if (o->gameObject().activeInHierarchy()) ++n;
+        return n;
+    };
+    int framesWithFlow = 0, pumpingFrames = 0;
+    for (int i = 0; i < 60 * 10 && truck->Action() == GasTankTruck::ActionType::Pumping; ++i) {
+        w.Frames(1);
+        if (hose->Status != GasTankHoseStatus::Pumping) continue;
+        ++pumpingFrames;
+        if (!hose->GasPumpingObjs().empty()) ++framesWithFlow;
+        EXPECT_EQ(out(), static_cast<int>(hose->GasPumpingObjs().size()));
+    }
+    EXPECT_GT(pumpingFrames, 60 * 4);
+    EXPECT_GT(framesWithFlow, pumpingFrames / 2);  // the flow shows nearly all the time
+    w.Seconds(0.7f);
+    EXPECT_TRUE(hose->GasPumpingObjs().empty());
+    EXPECT_EQ(out(), 0);
+    w.WaitUntilGone();
+    EXPECT_EQ(out(), 0);
 }
 
 // ---- remote settings ----------------------------------------------------------------------------
