@@ -10,12 +10,15 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/ui_automation.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/station/area.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/ui/gas_price_ui.h"
 #include "game/core/zones/buyable_zone.h"
+#include "game/core/zones/gas_price_zone.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
 #include "game/core/zones/gas_tank_hose_distributer.h"
@@ -50,6 +53,10 @@ constexpr float kStationTankLow = 0.5f;
 constexpr double kTruckMoney = 60;
 // A pile is worth the walk from this much (any amount when nothing else is to be done).
 constexpr double kPileWorthWalking = 40;
+// The price is seen to at most this often, when it is this far from what the bot wants.
+constexpr float kPriceEvery = 60;
+constexpr float kPriceSlack = 0.05f;
+constexpr float kPriceAboveBase = 0.01f;
 
 float Share(const Core::GasTank& tank) {
     return tank.MaxGasAmount() > 0 ? tank.CurrentGasAmount() / tank.MaxGasAmount() : 1.0f;
@@ -104,6 +111,7 @@ const char* BotTaskName(BotTask task) {
         case BotTask::CallTruck: return "call truck";
         case BotTask::CollectPile: return "collect pile";
         case BotTask::BuyZone: return "buy zone";
+        case BotTask::SetPrice: return "set price";
         case BotTask::Wait: return "wait";
     }
     return "?";
@@ -385,7 +393,18 @@ void GameBot::Decide() {
                            10 + static_cast<float>(cheapest->RemainingCost()) / std::max(cheapest->PaySpeedPerSecond(), 1.0f)))
         return;
 
-    // 8. Any money at all, then wait by the piles.
+    // 8. The price drifted from the base (inflation moves the base): set it at the board.
+    if (const Core::StationManager* s = Core::StationManager::Instance();
+        s && Engine::Time::time() - _priceSetAt > kPriceEvery &&
+        std::fabs(s->NewGasPrice() - PriceWanted(*s)) > kPriceSlack) {
+        for (auto* zone : AllOut<Core::GasPriceZone>()) {
+            if (!zone->Unlocked) continue;
+            _priceTapped = false;
+            if (Choose(BotTask::SetPrice, zone, StandSpot(*zone, "OnPlayerTriggerStayed"), 0.5f, true, 40)) return;
+        }
+    }
+
+    // 9. Any money at all, then wait by the piles.
     if (auto [pile, spot] = bestPile(1); pile) {
         if (Choose(BotTask::CollectPile, pile, spot, 0.5f, false, 20)) return;
     }
@@ -426,9 +445,35 @@ bool GameBot::GoalDone() const {
             auto* zone = dynamic_cast<Core::BuyableZone*>(target);
             return !zone || zone->IsBuyed() || Money() < 1;
         }
+        case BotTask::SetPrice: {
+            const Core::GasPriceUI* panel = Engine::FindObjectOfType<Core::GasPriceUI>();
+            return _priceTapped && !(panel && panel->IsShowing());
+        }
         case BotTask::Wait: return Engine::Time::time() - _goal.startedAt > _goal.timeout;
     }
     return true;
+}
+
+float GameBot::PriceWanted(const Core::StationManager& station) {
+    // A step above the base: drivers barely mind it, and it pays a little more than the base.
+    return station.NewBaseGasPrice() * (1 + kPriceAboveBase);
+}
+
+void GameBot::TapPrice() {
+    const Core::StationManager* station = Core::StationManager::Instance();
+    Core::GasPriceUI* panel = Engine::FindObjectOfType<Core::GasPriceUI>();
+    if (!station || !panel || !panel->IsShowing()) return;
+    // A tap shows over two frames (down, then up): one tap at a time.
+    const long long frame = Engine::Time::frameCount();
+    if (frame < _nextTapFrame) return;
+    _nextTapFrame = frame + 4;
+    const float difference = PriceWanted(*station) - station->NewGasPrice();
+    const float step = std::max(panel->GasChange(), 0.001f);
+    const char* button = std::fabs(difference) <= step * 0.5f ? "CloseButton"
+                         : difference > 0                    ? "IncreaseButton"
+                                                             : "DecreaseButton";
+    if (Engine::UiAutomation::Tap(button)) _priceTapped = true;
+    if (button[0] == 'C') _priceSetAt = Engine::Time::time();
 }
 
 void GameBot::Finish(bool reached) {
@@ -483,10 +528,12 @@ void GameBot::Pursue() {
     const bool there = FlatDistance(me, _goal.spot) <= _goal.tolerance;
     if (there && _goal.standStill) {
         _finger.Release();
+        if (_goal.task == BotTask::SetPrice) TapPrice();
         _lastCheckPosition = me;
         _lastCheckAt = now;
         return;
     }
+    if (_goal.task == BotTask::SetPrice) TapPrice();  // the open panel holds the player still
     if (!player->CanMove()) {  // a camera presentation or a panel holds the player: wait
         if (LogGoals && _finger.IsDown()) Engine::Log::Info("Bot {:.1f}: held still", now);
         _finger.Release();

@@ -7,6 +7,7 @@
 //   - take a waiting truck's hose; take a rack hose to a pump tank that runs low;
 //   - call a truck when the station tank runs low and money allows;
 //   - collect money piles; stand on the patch of a zone it can afford until it is bought;
+//   - now and then, open the price panel at the price board and tap the price back to the base;
 //   - otherwise wait by the pumps, where the money lands.
 // Everything it looks for is found by kind, so zones bought or added to the site are played too.
 #include <map>
@@ -25,6 +26,10 @@ class GameObject;
 class Runtime;
 }  // namespace Engine
 
+namespace PebblewickGames::Game::Core {
+class StationManager;
+}
+
 namespace PebblewickGames::Game::Bot {
 
 enum class BotTask : int {
@@ -36,6 +41,7 @@ enum class BotTask : int {
     CallTruck,
     CollectPile,
     BuyZone,
+    SetPrice,
     Wait,
 };
 const char* BotTaskName(BotTask task);
@@ -73,6 +79,9 @@ private:
     };
 
     void Decide();
+    // At the open price panel: one tap towards the price it wants, or the close button once there.
+    void TapPrice();
+    static float PriceWanted(const Core::StationManager& station);
     bool GoalDone() const;
     void Pursue();
     void Finish(bool reached);
@@ -118,6 +127,9 @@ private:
     };
     std::vector<Box> _keepClear;
     float _triggersAt = -1;
+    float _priceSetAt = -1000;   // when the price was last seen to
+    bool _priceTapped = false;   // the panel was used on this visit
+    long long _nextTapFrame = 0;
     int _boughtListener = -1;
     GameBotStats _stats;
 };

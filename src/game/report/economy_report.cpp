@@ -19,7 +19,7 @@ namespace PebblewickGames::Game::Report {
 
 namespace {
 // The summary is read by people: no float noise in the last digits.
-double Rounded(double value) { return std::round(value * 1e4) / 1e4; }
+double Rounded(double value) { return std::round(value * 1e4) / 1e4 + 0.0; }  // + 0.0: no "-0.0"
 
 // Each check as true/false with the figures it compared (null when the level never started).
 nlohmann::ordered_json InvariantsJson(const ConservationAudit& audit) {
