@@ -243,8 +243,9 @@ bool GameBot::Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float
         _goal.spot = spot;
         return true;
     }
-    // The current goal stands: the decision is made.
-    if (!Preempts(task, _goal.task)) return true;
+    // The current goal stands: the decision is made. An open price panel holds the player, so
+    // the visit to it ends with the panel closed.
+    if (!Preempts(task, _goal.task) || (_goal.task == BotTask::SetPrice && _priceTapped)) return true;
     _goal = {task, Engine::Ref<Engine::Object>(target), spot, tolerance, standStill, Engine::Time::time(), timeout};
     _corners.clear();
     _pathAt = -1;
@@ -533,7 +534,14 @@ void GameBot::Pursue() {
         _lastCheckAt = now;
         return;
     }
-    if (_goal.task == BotTask::SetPrice) TapPrice();  // the open panel holds the player still
+    if (_goal.task == BotTask::SetPrice) {
+        TapPrice();  // the open panel holds the player still
+    } else if (const Core::GasPriceUI* panel = Engine::FindObjectOfType<Core::GasPriceUI>();
+               panel && panel->IsShowing() && Engine::Time::frameCount() >= _nextTapFrame) {
+        // A panel opened on the way somewhere else (walking over the board's ring): close it.
+        _nextTapFrame = Engine::Time::frameCount() + 4;
+        Engine::UiAutomation::Tap("CloseButton");
+    }
     if (!player->CanMove()) {  // a camera presentation or a panel holds the player: wait
         if (LogGoals && _finger.IsDown()) Engine::Log::Info("Bot {:.1f}: held still", now);
         _finger.Release();
