@@ -420,23 +420,44 @@ void StationManager::FocusToCustomerInVehicleVIP(CustomerInVehicle& customer) {
     StartCoroutine(IFocusToCustomerInVehicleVIP(Engine::Ref<CustomerInVehicle>(&customer)));
 }
 
+// The car a VIP tour shows: the VIP it was started for while that visit lasts, else the newest VIP
+// now on a visit (the tour waits for inflation, and the first VIP has often left by then).
+CustomerInVehicle* StationManager::VIPTourCar(CustomerInVehicle* preferred) const {
+    auto showable = [](CustomerInVehicle* car) {
+        Vehicle* vehicle = car && car->gameObject().activeInHierarchy() ? car->Vehicle() : nullptr;
+        return vehicle && vehicle->CMFocuser && vehicle->CMFocuser->isActiveAndEnabled();
+    };
+    CustomerInVehicle* newest = nullptr;
+    for (const SpawnedVIPVehicle& vip : _spawnedVIPVehicles) {
+        CustomerInVehicle* car = vip.Vehicle.Get();
+        if (!showable(car)) continue;
+        if (car == preferred) return car;
+        newest = car;
+    }
+    return newest;
+}
+
 Engine::Task StationManager::IFocusToCustomerInVehicleVIP(Engine::Ref<CustomerInVehicle> customer) {
     IsVIPCameraFocusedBefore = true;
     TriggerStationGasPriceEvent();
+    _vipTourCar = customer;
+    // The slot is taken only with a car to show.
     co_await Engine::WaitUntil{[this] {
         GameplayController* gameplay = GameplayController::Instance();
-        return InflationEnabled && gameplay && gameplay->AddOnBoarding(this);
+        return InflationEnabled && gameplay && VIPTourCar(_vipTourCar.Get()) && gameplay->AddOnBoarding(this);
     }};
     co_await Engine::WaitForSeconds{1};
-    // A car already gone must not keep the slot.
-    Vehicle* vehicle = customer ? customer->Vehicle() : nullptr;
-    CameraFocuser* focuser = vehicle ? vehicle->CMFocuser.Get() : nullptr;
-    if (!focuser) {
-        if (GameplayController* gameplay = GameplayController::Instance()) gameplay->RemoveOnBoarding(this, 1);
+    CustomerInVehicle* car = VIPTourCar(_vipTourCar.Get());
+    if (!car) {
+        // The car left meanwhile: the slot goes back and the tour waits for the next VIP.
+        if (GameplayController* gameplay = GameplayController::Instance()) gameplay->RemoveOnBoarding(this, 0);
+        StartCoroutine(IFocusToCustomerInVehicleVIP(_vipTourCar));
         co_return;
     }
-    focuser->FocusCamera(false, nullptr, [this] {
-        if (GameplayController* gameplay = GameplayController::Instance()) gameplay->RemoveOnBoarding(this, 1);
+    Engine::Ref<StationManager> self(this);
+    car->Vehicle()->CMFocuser->FocusCamera(false, nullptr, [self] {
+        GameplayController* gameplay = GameplayController::Existing();
+        if (self && gameplay) gameplay->RemoveOnBoarding(self.Get(), 1);
     });
 }
 

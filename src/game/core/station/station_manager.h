@@ -250,6 +250,7 @@ private:
     void UpdateCustomerInStore();
     Engine::Task IEnableSpawnVIP(float delay);
     Engine::Task IFocusToCustomerInVehicleVIP(Engine::Ref<CustomerInVehicle> customer);
+    CustomerInVehicle* VIPTourCar(CustomerInVehicle* preferred) const;
 
     // Tunables.
     int _spawnCeoOnStarCountReached = 15;
@@ -280,6 +281,7 @@ private:
     std::vector<Engine::Ref<Area>> _activeAreas;
     Engine::Ref<Area> _currentArea;
     std::vector<SpawnedVIPVehicle> _spawnedVIPVehicles;
+    Engine::Ref<CustomerInVehicle> _vipTourCar;  // the VIP the first camera tour was started for
     std::array<Engine::Collider*, 5> _boxCastColliders{};
 
     int _vehicleStageGas = -1;

@@ -207,6 +207,35 @@ TEST(CustomerVisit, AnUnclaimedVIPCountsDownToExactlyFullAndLeavesWithNothingFil
     EXPECT_TRUE(c.s.station->SpawnedVIPVehicles().empty());
 }
 
+// The VIP display is the same on both stations' VIP cars: the marker while driving in, the offer
+// with its money, stars and countdown once the car stands at the pump.
+TEST(CustomerVisit, BothStationsVIPCarsShowTheMarkerThenTheOfferAtThePump) {
+    for (StationType station : {StationType::Gas, StationType::Electric}) {
+        const std::string name = station == StationType::Gas ? "petrol" : "electric";
+        StationSite s;
+        for (int n = 1; n <= 4; ++n)
+            if (GasZone* p = s.Pump(n)) p->CanSpawnVehicles = false;
+        GasZone& pump = *s.Pump(1);
+        // The site's pump stands in for a charger: the same path and fuel trigger.
+        Testing::SetFields(pump, {{"_stationType", static_cast<int>(station)}});
+        ASSERT_TRUE(s.station->SpawnCustomerInVehicle(pump, true)) << name;
+        CustomerInVehicle* car = StationSite::Cars().at(0);
+        ASSERT_EQ(car->Type(), StationManager::GetCustomerTypeFromStation(station)) << name;
+        ASSERT_TRUE(car->Vehicle() && car->Vehicle()->IsVIP) << name;
+        Engine::GameObject* canvas = car->gameObject().transform().Find("VIPCanvas")
+                                         ? &car->gameObject().transform().Find("VIPCanvas")->gameObject()
+                                         : nullptr;
+        ASSERT_NE(canvas, nullptr) << name;
+        EXPECT_TRUE(canvas->activeInHierarchy()) << name << ": the marker shows while driving in";
+        EXPECT_FALSE(car->IsVIPOfferShown()) << name;
+        for (int i = 0; i < 64 * 20 && !car->IsVIPOfferShown(); ++i) s.Frames(1, kFrame);
+        ASSERT_TRUE(car->IsVIPOfferShown()) << name;
+        EXPECT_GT(car->MoneyRewardForVIP, 0) << name;
+        s.Seconds(2);
+        EXPECT_GT(car->VIPCountdownFill(), 0.1f) << name << ": the countdown runs";
+    }
+}
+
 // The VIP offer shown, the claim pressed (twice) and answered by the stand-in.
 struct ClaimedVIP : OneCar {
     double moneyBefore = 0, starsBefore = 0;

@@ -173,9 +173,9 @@ TEST(SpawnSchedule, OnTheSiteTheThirdCarInFlightAtAPumpIsTheVIP) {
     ASSERT_NE(vip->Vehicle(), nullptr);
     EXPECT_TRUE(vip->Vehicle()->IsVIP) << "the VIP flag draws among the VIP models";
     EXPECT_EQ(vips[0].Zone->SpawnedVIPVehicleCount, 1);
-    // The site's VIP models carry no camera focuser: no camera tour holds the onboarding slot.
+    // Its camera tour is claimed, but waits for inflation: the onboarding slot stays free.
     EXPECT_EQ(GameplayController::Instance()->CurrentlyOnBoarding(), nullptr);
-    EXPECT_FALSE(s.station->IsVIPCameraFocusedBefore);
+    EXPECT_TRUE(s.station->IsVIPCameraFocusedBefore);
 }
 
 // A visit decided as VIP frees its slot when it ends, whatever model it was drawn with: a stage
