@@ -23,7 +23,9 @@ using namespace ProgressTesting;
 
 constexpr int kKills = 200;
 
-// The child: the real manager, saving after every change, until it is killed.
+// The child: the real manager, saving after every change, until it is killed. It tells the parent
+// once its first save of both files is complete, so every kill lands while saves are under way,
+// however slowly a loaded machine starts the process.
 [[noreturn]] void SaveForever(const std::filesystem::path& folder, int readyFd) {
     Engine::Runtime rt;
     Engine::Storage::Current().SetDataFolder(folder);
@@ -34,15 +36,15 @@ constexpr int kKills = 200;
     pm->MoneyStart = 0;
     pm->Levels = {{"gas_station_1", 11}};
     go->SetActive(true);
-    const char ready = 1;
-    if (write(readyFd, &ready, 1) != 1) _exit(3);
     SerializedAchievementManager achievements;
     achievements.Achievements.push_back({"Collect", false, 0, false});
-    for (;;) {
+    for (bool told = false;; told = true) {
         pm->AddItems(ItemType::Gold, 1, true, true);
         pm->SavePlayerDataIfQueued(false);
         achievements.Achievements[0].ProgressCurrent = pm->GetItemQuantity(ItemType::Gold);
         achievements.Save("crash");
+        const char saved = 1;
+        if (!told && write(readyFd, &saved, 1) != 1) _exit(3);
     }
 }
 
@@ -62,6 +64,7 @@ TEST(CrashSafety, SavesSurviveSigkillAtAnyMoment) {
             SaveForever(dir.path(), pipeFds[1]);
         }
         close(pipeFds[1]);
+        // Waits for the child's first complete save, then kills it at a random moment of the next ones.
         char ready = 0;
         const bool started = read(pipeFds[0], &ready, 1) == 1;
         close(pipeFds[0]);
@@ -69,7 +72,7 @@ TEST(CrashSafety, SavesSurviveSigkillAtAnyMoment) {
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(started) << "the saving process did not start (round " << round << ")";
+        ASSERT_TRUE(started) << "the saving process did not save (round " << round << ")";
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
 
         // Reopen as the next start of the game would.
@@ -99,7 +102,7 @@ TEST(CrashSafety, SavesSurviveSigkillAtAnyMoment) {
             EXPECT_LE(achievements->Achievements[0].ProgressCurrent, gold + 1);
         }
     }
-    EXPECT_GT(advanced, kKills / 4) << "many kills should land after some saves";
+    EXPECT_EQ(advanced, kKills) << "every kill lands after a save of its round";
 }
 
 }  // namespace
