@@ -2,7 +2,10 @@
 // the pause when the window loses focus, the menu, the settings and their keeping across a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,9 @@
 #include "game/core/ui/feel_world.h"
 #include "game/core/ui/floating_texts.h"
 #include "game/core/ui/settings_toggle.h"
+#include "game/core/zones/gas_tank.h"
+#include "game/core/zones/gas_tank_zone.h"
+#include "game/core/zones/gas_zone.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
@@ -213,16 +219,37 @@ TEST(Feel, SettingsApplyAtOnceAndSurviveARestart) {
     EXPECT_EQ(again.audio().HeardCount("ui_tap"), 1);
 }
 
+// The fuel of the site's station tanks and pump tanks, by kind and saved record.
+std::map<std::string, float> TankLevels() {
+    std::map<std::string, float> levels;
+    auto add = [&](const char* kind, GasTank* tank) {
+        if (tank && tank->ProgressId() >= 0)
+            levels[std::string(kind) + "#" + std::to_string(tank->ProgressId())] = tank->CurrentGasAmount();
+    };
+    for (GasTankZone* zone : Engine::FindObjectsOfType<GasTankZone>(true)) add("station tank", zone->Tank());
+    for (GasZone* zone : Engine::FindObjectsOfType<GasZone>(true)) add("pump tank", zone->GasTank());
+    return levels;
+}
+
 TEST(SiteRoundTrip, WhatThePlayerBuiltIsThereAfterARestart) {
     Testing::TempDir saves;
     double money = 0;
+    std::map<std::string, float> tanks;
     {
         FeelWorld w(saves.path());
         PlayRoute(w);
         auto* carWash = Engine::GameObject::Find("NewZone_CarWash")->GetComponent<UnlockedZone>();
         ASSERT_TRUE(carWash->Unlocked);
         money = ProgressManager::Instance()->GetItemQuantity(ItemType::Gold);
+        // Fuel drawn from a station tank and a pump tank, as a hose and a fill draw it.
+        for (GasTank* tank : {Engine::FindObjectsOfType<GasTankZone>().at(0)->Tank(),
+                              Engine::FindObjectsOfType<GasZone>().at(0)->GasTank()}) {
+            float requested = tank->CurrentGasAmount() * 0.375f;
+            bool spent = false;
+            ASSERT_TRUE(tank->SpendGasFromTank(requested, spent));
+        }
         w.Frames(10);
+        tanks = TankLevels();
         w.rt.SendApplicationQuit();  // the player closes the game
     }
     {
@@ -234,11 +261,27 @@ TEST(SiteRoundTrip, WhatThePlayerBuiltIsThereAfterARestart) {
         const PlayerBuyable* record = ProgressManager::Instance()->GetBuyable(501);
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->IsBought);
+        // The station's and the pumps' fuel as it was left.
+        const std::map<std::string, float> restored = TankLevels();
+        ASSERT_EQ(restored.size(), tanks.size());
+        for (const auto& [tank, level] : tanks) {
+            ASSERT_TRUE(restored.contains(tank)) << tank;
+            EXPECT_FLOAT_EQ(restored.at(tank), level) << tank;
+        }
     }
-    // The zone still locked on a new game, for comparison.
+    // The zone still locked on a new game, and its tanks at their start levels, for comparison.
     Testing::TempDir fresh;
     FeelWorld newGame(fresh.path());
     EXPECT_FALSE(Engine::GameObject::Find("NewZone_CarWash")->GetComponent<UnlockedZone>()->Unlocked);
+    const std::map<std::string, float> startLevels = TankLevels();
+    int played = 0;
+    for (const auto& [tank, level] : tanks) played += startLevels.contains(tank) && startLevels.at(tank) != level;
+    EXPECT_GT(played, 0) << "the route moved fuel, so the restored levels are the played ones";
+    auto hasKind = [&](const std::string& kind) {
+        return std::any_of(tanks.begin(), tanks.end(), [&](const auto& t) { return t.first.starts_with(kind); });
+    };
+    EXPECT_TRUE(hasKind("station tank"));
+    EXPECT_TRUE(hasKind("pump tank"));
 }
 
 }  // namespace
