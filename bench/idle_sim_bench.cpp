@@ -16,6 +16,7 @@
 #include "engine/input/input_system.h"
 #include "engine/io/data_folder.h"
 #include "game/boot/component_catalog.h"
+#include "support/bench_data_folder.h"
 
 namespace {
 
@@ -30,11 +31,8 @@ struct IdleSite {
     IdleSite() {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
         // A fresh save each run, kept as the simulation keeps it.
-        const auto saves = std::filesystem::temp_directory_path() / "forecourt-idle-bench";
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
         auto& storage = rt.GetOrAddSystem<Engine::Storage>();
-        storage.SetDataFolder(saves);
+        storage.SetDataFolder(Bench::FreshDataFolder("forecourt-idle-bench"));
         storage.SetDurability(Engine::Durability::ProcessCrash);
         rt.scenes().LoadScene("gas_station_1");
         // The first tap starts the level, as the simulation does it.

@@ -17,6 +17,7 @@
 #include "engine/graphics/render_frame.h"
 #include "engine/io/data_folder.h"
 #include "game/boot/component_catalog.h"
+#include "support/bench_data_folder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct DrawnSite {
     Engine::Runtime rt;
     explicit DrawnSite(int notes) {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(std::filesystem::temp_directory_path() / "forecourt-draw-bench");
+        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(Bench::FreshDataFolder("forecourt-draw-bench"));
         rt.scenes().LoadScene("gas_station_1");
         for (int i = 0; i < notes; ++i) {
             Engine::GameObject* note = rt.Instantiate("prefabs/money_note.json");

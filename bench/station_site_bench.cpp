@@ -21,6 +21,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/boot/component_catalog.h"
 #include "game/core/characters/character.h"
+#include "support/bench_data_folder.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct Site {
     }
     Site() {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(std::filesystem::temp_directory_path() / "forecourt-site-bench");
+        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(Bench::FreshDataFolder("forecourt-site-bench"));
         rt.scenes().LoadScene("gas_station_1");
         rt.Step(1.0f / 60);
         for (int i = 0; i < kWalkers; ++i) {

@@ -25,6 +25,7 @@
 #include "game/core/station/station_manager.h"
 #include "game/core/station/vehicle_spline_mover.h"
 #include "game/core/zones/gas_zone.h"
+#include "support/bench_data_folder.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Site {
 
     explicit Site(int count) {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(std::filesystem::temp_directory_path() / "forecourt-vehicles-bench");
+        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(Bench::FreshDataFolder("forecourt-vehicles-bench"));
         rt.scenes().LoadScene("gas_station_1");
         rt.Step(kFrame);
         // The level is not started, so the station sends no cars of its own.
