@@ -24,7 +24,7 @@ void Audio::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (!_device) return;
     for (auto& [id, loop] : _loops) {
         loop.gain = GainAt(loop);
-        loop.handle = _device->StartLoop(loop.name, FileOf(loop.name), loop.gain);
+        if (loop.voiced) loop.handle = _device->StartLoop(loop.name, FileOf(loop.name), loop.gain);
     }
     if (_musicEnabled && !_music.empty()) _device->PlayMusic(_music, FileOf(_music), _musicVolume);
     if (_paused) _device->SetPaused(true);
@@ -87,9 +87,9 @@ LoopId Audio::StartLoop(std::string_view name, glm::vec3 position, LoopParams pa
     const LoopId id = _nextLoop++;
     Loop loop{std::string(name), position, params};
     loop.gain = GainAt(loop);
-    if (_device) loop.handle = _device->StartLoop(loop.name, FileOf(name), loop.gain);
     Record(SoundKind::LoopStart, name, params.volume, 1);
     _loops.emplace(id, std::move(loop));
+    AssignVoices();
     return id;
 }
 
@@ -103,6 +103,45 @@ void Audio::StopLoop(LoopId id) {
     if (_device && it->second.handle >= 0) _device->StopLoop(it->second.handle);
     Record(SoundKind::LoopStop, it->second.name, 0, 1);
     _loops.erase(it);
+    AssignVoices();
+}
+
+void Audio::SetVoiced(Loop& loop, bool voiced) {
+    if (loop.voiced == voiced) return;
+    loop.voiced = voiced;
+    if (!_device) return;
+    if (voiced) {
+        loop.handle = _device->StartLoop(loop.name, FileOf(loop.name), loop.gain);
+    } else if (loop.handle >= 0) {
+        _device->StopLoop(loop.handle);
+        loop.handle = -1;
+    }
+}
+
+void Audio::AssignVoices() {
+    if (_loops.size() <= static_cast<size_t>(kLoopVoices)) {
+        for (auto& [id, loop] : _loops) SetVoiced(loop, true);
+        return;
+    }
+    // The loudest first; among equals the older loop keeps its voice.
+    _voiceRanking.clear();
+    for (const auto& [id, loop] : _loops) _voiceRanking.emplace_back(loop.gain, id);
+    std::nth_element(_voiceRanking.begin(), _voiceRanking.begin() + (kLoopVoices - 1), _voiceRanking.end(),
+                     [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    const auto& last = _voiceRanking[kLoopVoices - 1];
+    for (auto& [id, loop] : _loops) {
+        const bool ranked = loop.gain > last.first || (loop.gain == last.first && id <= last.second);
+        SetVoiced(loop, ranked && loop.gain > 0);
+    }
+}
+
+bool Audio::HasVoice(LoopId id) const {
+    auto it = _loops.find(id);
+    return it != _loops.end() && it->second.voiced;
+}
+
+int Audio::voiceCount() const {
+    return static_cast<int>(std::count_if(_loops.begin(), _loops.end(), [](const auto& l) { return l.second.voiced; }));
 }
 
 float Audio::LoopGain(LoopId id) const {
@@ -137,6 +176,7 @@ void Audio::OnLateUpdate() {
         if (_device) _device->SetPaused(paused);
     }
     for (auto& [id, loop] : _loops) RefreshLoop(loop);
+    AssignVoices();
 }
 
 int Audio::HeardCount(std::string_view name, SoundKind kind) const {

@@ -6,6 +6,8 @@
 // The device is pluggable: the desktop plugs in SDL_mixer; without a device nothing is heard, but
 // every request is still recorded, so tests (and the headless game) can read what was played.
 // While the game clock stands (time scale 0: a pause, an ad) loops and music hold.
+// Loops may be many (an engine per car), voices are few: beyond kLoopVoices running loops only the
+// loudest kLoopVoices hold a device voice; the others are kept and take one when they come near.
 //
 // Effect names the game uses (each has a file):
 //   "money_pick"      a money note collected; pitch rises along a run of pickups (PickupStreak)
@@ -26,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -78,6 +82,7 @@ public:
 class Audio : public System {
 public:
     static constexpr size_t kHeardLimit = 4096;  // the recorder keeps the latest requests
+    static constexpr int kLoopVoices = 8;
 
     Audio();
     ~Audio() override;
@@ -106,6 +111,9 @@ public:
     // The loop's volume after distance and the switch (0 for an unknown loop).
     float LoopGain(LoopId id) const;
     int loopCount() const { return static_cast<int>(_loops.size()); }
+    // Whether the loop holds one of the voices now; how many do.
+    bool HasVoice(LoopId id) const;
+    int voiceCount() const;
 
     void PlayMusic(std::string_view name, float volume = 0.6f);
     void StopMusic();
@@ -127,12 +135,16 @@ private:
         LoopParams params;
         int handle = -1;
         float gain = 0;
+        bool voiced = false;
     };
 
     std::string FileOf(std::string_view name) const;
     void Record(SoundKind kind, std::string_view name, float volume, float pitch);
     float GainAt(const Loop& loop) const;
     void RefreshLoop(Loop& loop);
+    // Gives the voices to the loudest loops (all of them while they are few enough).
+    void AssignVoices();
+    void SetVoiced(Loop& loop, bool voiced);
 
     std::unique_ptr<AudioDevice> _device;
     bool _effectsEnabled = true;
@@ -144,6 +156,7 @@ private:
     std::unordered_map<LoopId, Loop> _loops;
     LoopId _nextLoop = 1;
     std::deque<HeardSound> _heard;
+    std::vector<std::pair<float, LoopId>> _voiceRanking;  // kept: no allocation per frame
 };
 
 }  // namespace Engine

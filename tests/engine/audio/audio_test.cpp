@@ -1,5 +1,6 @@
 // The sound service: what the recorder hears, what a device is asked to play, the switches, the
 // distance fade of loops and the hold while the game clock stands.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -182,6 +183,38 @@ TEST(Audio, ADeviceArrivingLateTakesOverWhatIsRunning) {
     EXPECT_EQ(state.music, "music_station");
     ASSERT_EQ(state.calls.size(), 1u);
     EXPECT_EQ(state.calls[0], "loop pump_fill");
+}
+
+}  // namespace
+
+namespace {
+
+// Many loops (an engine per car), few voices: the loudest hold them, the rest wait their turn.
+TEST(Audio, OnlyTheLoudestLoopsHoldAVoice) {
+    FakeDevice::State state;
+    Engine::Runtime rt(Assets());
+    Audio& audio = Audio::Current();
+    audio.SetDevice(std::make_unique<FakeDevice>(state));
+    std::vector<Engine::LoopId> engines;
+    const int cars = Audio::kLoopVoices + 4;
+    for (int i = 0; i < cars; ++i)
+        engines.push_back(audio.StartLoop("car_engine", {5.0f + 2 * i, 0, 0}, {.minDistance = 4, .maxDistance = 60}));
+    rt.Step(1.0f / 60);
+    EXPECT_EQ(audio.voiceCount(), Audio::kLoopVoices);
+    for (int i = 0; i < cars; ++i) EXPECT_EQ(audio.HasVoice(engines[i]), i < Audio::kLoopVoices) << "car " << i;
+    const auto starts = std::count_if(state.calls.begin(), state.calls.end(), [](const std::string& c) { return c == "loop car_engine"; });
+    const auto stops = std::count_if(state.calls.begin(), state.calls.end(), [](const std::string& c) { return c.rfind("stop", 0) == 0; });
+    EXPECT_EQ(starts - stops, Audio::kLoopVoices) << "the device plays only the voiced loops";
+    // The farthest car drives up to the listener: it takes a voice, the farthest voiced one lets go.
+    audio.MoveLoop(engines.back(), {0, 0, 0});
+    rt.Step(1.0f / 60);
+    EXPECT_TRUE(audio.HasVoice(engines.back()));
+    EXPECT_FALSE(audio.HasVoice(engines[Audio::kLoopVoices - 1]));
+    EXPECT_EQ(audio.voiceCount(), Audio::kLoopVoices);
+    // Loops that leave give their voices back; every loop is still recorded as started.
+    for (int i = 0; i < 6; ++i) audio.StopLoop(engines[i]);
+    EXPECT_EQ(audio.voiceCount(), cars - 6);
+    EXPECT_EQ(audio.HeardCount("car_engine", SoundKind::LoopStart), cars);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/station/store.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_model.h"
+#include "game/core/station/vehicle_sounds.h"
 #include "game/core/station/vehicle_spline_mover.h"
 
 namespace PebblewickGames::Game::Core {
@@ -24,6 +25,7 @@ void RegisterGameCoreStationComponents(Engine::ComponentRegistry& registry) {
     registry.Add<CustomerInStore>("CustomerInStore");
     registry.Add<Store>("Store");
     registry.Add<VehicleSplineMover>("VehicleSplineMover");
+    registry.Add<VehicleSounds>("VehicleSounds");
     registry.Add<BaseVehicle>("BaseVehicle");
     registry.Add<Vehicle>("Vehicle");
     registry.Add<Truck>("Truck");
