@@ -32,6 +32,7 @@
 #include "game/core/zones/gas_tank_hose_distributer.h"
 #include "game/core/zones/gas_zone.h"
 #include "game/core/zones/money_zone.h"
+#include "support/bench_data_folder.h"
 
 namespace {
 
@@ -94,9 +95,7 @@ struct FullStation {
 
     FullStation(int vehicleCount, int noteCount) {
         PebblewickGames::Game::Boot::RegisterAllComponents(rt.registry());
-        const auto saves = std::filesystem::temp_directory_path() / "forecourt-full-station-bench";
-        std::filesystem::remove_all(saves);
-        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(saves);
+        rt.GetOrAddSystem<Engine::Storage>().SetDataFolder(Bench::FreshDataFolder("forecourt-full-station-bench"));
         rt.scenes().LoadScene("gas_station_1");
         Frames(2);
         LevelManager::Instance()->StartLevel();
