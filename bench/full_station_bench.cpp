@@ -99,6 +99,9 @@ struct FullStation {
         rt.scenes().LoadScene("gas_station_1");
         Frames(2);
         LevelManager::Instance()->StartLevel();
+        // A returning player's station: its first-visit presentation was seen long ago and would
+        // otherwise hold the player still while the stars from the bought zones come in.
+        StationManager::Instance()->IsCeoTutorialShownBefore = true;
         for (BuyableZone* zone : Engine::FindObjectsOfType<BuyableZone>(true))
             if (!zone->IsBuyed()) zone->BuyNow(true);
         StationManager::Instance()->OnHoseAttachedToGasTank();  // cars come from the first hose on
@@ -135,6 +138,8 @@ struct FullStation {
         glm::vec3 at = rack->transform().position();
         for (auto* c : rack->gameObject().GetComponents<Engine::Collider>())
             if (c->isTrigger()) at = c->transform().TransformPoint(c->center());
+        // A camera presentation (a zone just bought, the price tutorial) holds the player: wait it out.
+        for (int i = 0; i < 60 * 60 && !player->CanMove(); ++i) rt.Step(kFrame);
         for (int i = 0; i < 240 && player->Action().CurrentState() != CharacterAction::HoldingHose; ++i) {
             player->Body()->SetPosition({at.x, 0, at.z});
             rt.Step(kFrame);
