@@ -124,7 +124,9 @@ bool GasTankHoseDistributer::IsGasTankAvailableForHoseAttach(const GasTank& gasT
 
 void GasTankHoseDistributer::OnGasTankHoseAttachZoneStayed(GasTank& gasTank, Character& character) {
     if (character.Action().CurrentState() != CharacterAction::HoldingHose) return;
-    if (&gasTank == _distributerGasTank.Get() || !gasTank.GasHoseAttachPoint()) return;
+    if (!_distributerGasTank || &gasTank == _distributerGasTank.Get() || !gasTank.GasHoseAttachPoint()) return;
+    // A petrol hose never goes into a charger, nor a charging cable into a petrol pump.
+    if (PumpStation(gasTank) != _distributerGasTank->Station()) return;
     if (!IsGasTankAvailableForHoseAttach(gasTank)) return;
     const int index = character.HoldingGasTankHoseIndex;
     if (index < 0 || index >= static_cast<int>(_hoseControllers.size()) || !_hoseControllers[index]) return;
