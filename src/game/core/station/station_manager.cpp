@@ -537,6 +537,9 @@ void StationManager::TriggerStationGasPriceEvent() {
 // ---- the chief executive --------------------------------------------------------------------
 
 void StationManager::StartCeoSequence() {
+    // Only the chief executive ends the sequence: with nobody to answer it, holding the player here
+    // would stop him for good. It waits, unshown, until a chief executive listens.
+    if (_onCeoSequenceStarted.ListenerCount() == 0 && _onCeoSequenceStarted.GetPersistentEventCount() == 0) return;
     GameplayController* gameplay = GameplayController::Instance();
     if (!gameplay || !gameplay->AddOnBoarding(this)) return;
     gameplay->AddPlayerStopper(this);

@@ -9,6 +9,8 @@
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation_world.h"
+#include "game/core/flow/gameplay_controller.h"
+#include "game/core/station/station_manager.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "support/temp_dir.h"
 
@@ -259,3 +261,33 @@ TEST(BuyableZone, ABoughtPumpIsCarvedOutOfTheWalkways) {
 }
 
 }  // namespace
+
+// Reaching the chief executive's star count holds the player until the chief executive ends the
+// sequence; a station without one must leave the player free (and the sequence unshown).
+TEST(BuyableZone, StarsReachingTheChiefExecutiveCountHoldThePlayerOnlyWhenOneAnswers) {
+    Testing::TempDir saves("forecourt-buy");
+    GameRun run(saves.path());
+    StationManager& station = *StationManager::Instance();
+    GameplayController& gameplay = *GameplayController::Instance();
+    run.SetBalance(20, ItemType::Star);
+    run.Seconds(0.5f);
+    EXPECT_FALSE(gameplay.HasAnyStoppers()) << "nobody would ever let him go";
+    EXPECT_FALSE(station.IsCeoTutorialShownBefore);
+    run.StandAt(kPump3Patch);
+    run.SetBalance(300);
+    run.Seconds(6.0f);
+    run.AwaitPresentation();
+    EXPECT_TRUE(run.Zone().IsBuyed()) << "the player still walks and buys";
+    run.Seconds(2.0f);
+    ASSERT_FALSE(gameplay.HasAnyStoppers()) << "the purchase's presentation has let go";
+
+    int started = 0;
+    station.OnCeoSequenceStarted().AddListener([&started] { ++started; });
+    run.SetBalance(21, ItemType::Star);
+    run.Frames(1);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(station.IsCeoTutorialShownBefore);
+    EXPECT_TRUE(gameplay.HasAnyStoppers());
+    station.StopCeoSequence();
+    EXPECT_FALSE(gameplay.HasAnyStoppers());
+}
