@@ -140,8 +140,14 @@ bool VehicleSplineMover::IsHitOnVehicle(VehicleSplineMover* vehicleMover) {
 }
 
 void VehicleSplineMover::OnVehicleHitSomething(Engine::Collider& collider) {
+    // A car is a character too (its customer rides on it): any part of another vehicle, its
+    // sensor included, goes by the crossing rule, else two crossing cars would both wait for ever.
+    if (VehicleSplineMover* mover = GetFromCollider(collider)) {
+        if (IsHitOnVehicle(mover)) AddHit(collider);
+        return;
+    }
     Character* character = CharacterOfDirectParent(collider);
-    if ((character && character != ParentCharacter()) || IsHitOnVehicle(collider)) AddHit(collider);
+    if (character && character != ParentCharacter()) AddHit(collider);
 }
 
 void VehicleSplineMover::OnVehicleHitExitedSomething(Engine::Collider& collider) {

@@ -11,6 +11,8 @@
 #include "game/core/station/station_site.h"
 #include "game/core/station/vehicle.h"
 #include "game/core/station/vehicle_spline_mover.h"
+#include "game/core/zones/gas_tank_truck.h"
+#include "game/core/zones/gas_tank_zone.h"
 
 namespace {
 
@@ -197,6 +199,55 @@ TEST(VehicleMovement, CrossingPrioritiesAreHandedOutOnceAndTheFirstToGetOneYield
     EXPECT_EQ(b2.CollisionPriority, 3);
     EXPECT_EQ(again.CollisionPriority, 2);
     EXPECT_GT(again.CollisionPriority, b1.CollisionPriority);
+}
+
+// Two vehicles on crossing paths that come into each other's front sensors (a car is a character
+// too, as its customer rides on it): the one that yields waits, the other drives on. Had both
+// taken the other's sensor for a person, both would wait for good and hold up the station.
+TEST(VehicleMovement, VehiclesMeetingSensorToSensorAtACrossingLetOneOfThemThrough) {
+    auto partOf = [](Engine::Component& vehicle, const char* part) {
+        Engine::Transform* t = vehicle.transform().Find(part);
+        return t ? t->gameObject().GetComponent<Engine::Collider>() : nullptr;
+    };
+    struct Case {
+        const char* what;
+        bool truck;  // the second vehicle is a tanker truck, else a car of the other lane
+    };
+    for (const Case c : {Case{"two customer cars", false}, Case{"a customer car and a tanker truck", true}}) {
+        SCOPED_TRACE(c.what);
+        StationSite s(false);
+        ASSERT_TRUE(s.station->SpawnCustomerInVehicle(*s.Pump(1), false));
+        Engine::Component* first = StationSite::Cars().at(0);
+        Engine::Component* second = nullptr;
+        if (c.truck) {
+            auto* zone = Engine::GameObject::Find("GasTankZone_Gas")->GetComponent<GasTankZone>();
+            ASSERT_TRUE(zone->CallTruck(false));
+            second = zone->Truck();
+        } else {
+            ASSERT_TRUE(s.station->SpawnCustomerInVehicle(*s.Pump(2), false));
+            second = StationSite::Cars().at(1);
+        }
+        auto* a = first->gameObject().GetComponent<VehicleSplineMover>();
+        auto* b = second->gameObject().GetComponent<VehicleSplineMover>();
+        ASSERT_TRUE(a && b);
+        ASSERT_NE(a->Follower()->spline(), b->Follower()->spline());
+        for (const char* part : {"FrontSensor", ""}) {
+            SCOPED_TRACE(*part ? part : "body");
+            Engine::Collider* ofA = *part ? partOf(*first, part) : first->gameObject().GetComponent<Engine::Collider>();
+            Engine::Collider* ofB = *part ? partOf(*second, part) : second->gameObject().GetComponent<Engine::Collider>();
+            ASSERT_TRUE(ofA && ofB);
+            a->OnVehicleHitSomething(*ofB);
+            b->OnVehicleHitSomething(*ofA);
+        }
+        // The first to be handed a crossing priority yields, to both parts of the other.
+        EXPECT_EQ(a->Hits().size(), 2u);
+        EXPECT_TRUE(b->Hits().empty());
+        EXPECT_EQ(a->CurrentMoveAction(), MoveAction::Stop);
+        EXPECT_NE(b->CurrentMoveAction(), MoveAction::Stop);
+        // A vehicle's own parts never stop it.
+        b->OnVehicleHitSomething(*partOf(*second, "FrontSensor"));
+        EXPECT_TRUE(b->Hits().empty());
+    }
 }
 
 TEST(VehicleMovement, WheelsTurnAtTheSpeedsRpm) {
