@@ -10,12 +10,14 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui_automation.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/station/area.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/station/vehicle_spline_mover.h"
 #include "game/core/ui/gas_price_ui.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/gas_price_zone.h"
@@ -68,6 +70,37 @@ float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(Flat(a) - Flat
 std::string TargetName(const Engine::Object* target) {
     const auto* c = dynamic_cast<const Engine::Component*>(target);
     return c ? c->name() : std::string("-");
+}
+
+// A collider as the log names it: its vehicle, else its object under its parent, and where it is.
+std::string Label(Engine::Collider& c) {
+    const glm::vec3 p = c.transform().position();
+    std::string name = c.gameObject().name();
+    if (auto* mover = Core::VehicleSplineMover::GetFromCollider(c))
+        name = mover->gameObject().name();
+    else if (const Engine::Transform* parent = c.transform().parent())
+        name = parent->gameObject().name() + "/" + name;
+    return fmt::format("{} ({:.1f}, {:.1f})", name, p.x, p.z);
+}
+
+// What solid things touch the player standing at `at`, and what holds a vehicle among them (for
+// the log of a stuck walk).
+std::string SolidsAround(glm::vec3 at) {
+    const Core::Player* player = Core::Player::Instance();
+    const Engine::Transform* own = player ? player->Body() : nullptr;
+    std::string names;
+    for (Engine::Collider* c : Engine::Physics::OverlapSphere(at + glm::vec3(0, 0.9f, 0), 0.8f,
+                                                              Engine::LayerMask::AllLayers,
+                                                              Engine::QueryTriggerInteraction::Ignore)) {
+        if (own && (&c->transform() == own || c->transform().IsChildOf(*own))) continue;
+        if (!names.empty()) names += ", ";
+        names += Label(*c);
+        if (auto* mover = Core::VehicleSplineMover::GetFromCollider(*c); mover && !mover->Hits().empty()) {
+            names += " waiting for";
+            for (Engine::Collider* h : mover->Hits()) names += " " + Label(*h);
+        }
+    }
+    return names.empty() ? std::string("nothing") : names;
 }
 
 glm::vec3 ColliderCentre(const Engine::Collider& c) { return c.transform().TransformPoint(c.center()); }
@@ -569,7 +602,8 @@ void GameBot::Pursue() {
             _sidestepUntil = now + kSidestepFor;
             _pathAt = -1;
             if (LogGoals)
-                Engine::Log::Info("Bot {:.1f}: stuck at ({:.1f}, {:.1f}), stepping aside", now, me.x, me.z);
+                Engine::Log::Info("Bot {:.1f}: stuck at ({:.1f}, {:.1f}) against {}, stepping aside", now, me.x, me.z,
+                                  SolidsAround(me));
         }
         _lastCheckPosition = me;
         _lastCheckAt = now;
