@@ -1,9 +1,16 @@
-// The gas station site left alone headless, as forecourt-sim runs it: one frame of the started level
-// with nobody touching the screen (physics, UI layout and labels, camera rig, scripts). Prints the
-// cost per frame and how many times faster than real time the site runs, and what one label's
-// world-to-screen conversion costs (against a bare matrix-vector product, for scale).
+// The gas station site left alone headless, as forecourt-sim runs it: the started level with nobody
+// touching the screen (physics, UI layout and labels, camera rig, scripts). Prints the cost per frame
+// and how many times faster than real time the site runs, and what one label's world-to-screen
+// conversion costs (against a bare matrix-vector product, for scale).
+//
+// The frames are timed over the same ten minutes of game time that `forecourt-sim --seconds 600`
+// runs: the site's load changes as customers come and go, so a short sample of its first minute or
+// two says little about the sim's average. Both do the same work per frame (counted in
+// instructions); what a wall clock shows still swings by up to 2x on a shared machine, so compare
+// runs made side by side.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <benchmark/benchmark.h>
@@ -21,6 +28,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+constexpr int kSimFrames = 600 * 60;  // forecourt-sim --seconds 600 at its default frame step
 
 struct IdleSite {
     Engine::Runtime rt{[] {
@@ -50,7 +58,7 @@ void BM_IdleSiteFrame(benchmark::State& state) {
     IdleSite site;
     for (auto _ : state) site.rt.Step(kFrame);
 }
-BENCHMARK(BM_IdleSiteFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleSiteFrame)->Iterations(kSimFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_LabelToScreen(benchmark::State& state) {
     IdleSite site;
@@ -82,7 +90,7 @@ BENCHMARK(BM_MatrixProduct);
 int main(int argc, char** argv) {
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::Run(argc, argv, reporter)) return 1;
-    const double frame = reporter.Micros("BM_IdleSiteFrame");
+    const double frame = reporter.Micros("BM_IdleSiteFrame/iterations:" + std::to_string(kSimFrames));
     if (frame > 0) {
         const double multiple = kFrame * 1e6 / frame;
         std::printf("idle site: %.1f us per frame, %.0fx real time (goal above 2000x) %s\n", frame, multiple,
