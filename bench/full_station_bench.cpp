@@ -1,14 +1,16 @@
-// One frame of the full station: every zone bought, the level running with customers at every pump
-// and queues behind them, 40 vehicles on the site and its ring road, 200 money notes lying on the
-// piles, and the player standing with a rack hose in hand. Prints the frame's cost split into
+// One frame of the full station: every zone bought, the level running with a customer served at
+// every pump and queues behind them, 40 vehicles on the site and its ring road, 200 money notes lying
+// on the piles, and the player standing with a rack hose in hand. Prints the frame's cost split into
 // physics (the world step with its trigger callbacks), ropes, navigation and the rest (game logic,
 // tweens, animation, UI), each with its share of a 16.7 ms frame; the sim's speed on that station
-// as a multiple of real time; and the frame cost at 2x and 4x the vehicles and notes as ratios to 1x.
+// as a multiple of real time; and the frame cost at 2x and 4x the vehicles and notes as ratios to 1x;
+// and how busy the pumps were and how long their queues, so a figure of a station half asleep shows.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -87,9 +89,226 @@ int ActiveVehicles() {
     return n;
 }
 
+// The site's lanes are single file with two or three pumps on each and no room to wait between
+// them: a car for a later pump waits at an earlier pump's place, behind a car filling there, and a
+// car done at an earlier pump waits behind one filling at a later pump, so a lane serves about one
+// pump at a time. Every pump serving needs the room a forecourt with a waiting area would give,
+// and the bench directs that part of the traffic: the cars the station sends queue at a line
+// before the first pump of their lane; when a pump is free, the first car queued for it moves up to
+// it; a car done at its pump and held by another car moves past it to the first free place. And a
+// pump with nobody queued for it gets the next car off the lane's spawn point, sent through the
+// station's own spawn call (the station's schedule takes the pumps in turn, and a lane's short queue
+// may hold nobody for one of them). How the cars queue behind each other, the fills, the payments
+// and the exits are all the game's. Runs between frames, outside the timed part.
+class StationTraffic : public IVehicleSplineMover {
+public:
+    // The cars of the pools (which may have grown) and, when pumps were bought, the lanes.
+    void Refresh() {
+        _cars = Engine::FindObjectsOfType<CustomerInVehicle>(true);
+        const std::vector<GasZone*> pumps = Engine::FindObjectsOfType<GasZone>();
+        size_t known = 0;
+        for (const Lane& l : _lanes) known += l.pumps.size();
+        if (known == pumps.size()) return;
+        std::vector<Lane> lanes;
+        for (GasZone* pump : pumps) {
+            Engine::Spline* spline = pump->Spline();
+            if (!spline || !pump->FuelPoint()) continue;
+            const double length = spline->CalculateLength();
+            const double at = spline->Project(pump->FuelPoint()->position()) * length;
+            auto it = std::find_if(lanes.begin(), lanes.end(), [spline](const Lane& l) { return l.spline == spline; });
+            if (it == lanes.end()) it = lanes.insert(lanes.end(), Lane{spline, length, length, {}});
+            it->pumps.push_back({pump, at, LastTopUpOf(*pump)});
+            it->waitLine = std::min(it->waitLine, at - kWaitBeforeFirstPump);
+        }
+        for (Lane& l : lanes)
+            std::sort(l.pumps.begin(), l.pumps.end(), [](const PumpPlace& a, const PumpPlace& b) { return a.at < b.at; });
+        _lanes = std::move(lanes);
+    }
+
+    void Step() {
+        for (Lane& lane : _lanes) {
+            for (const PumpPlace& place : lane.pumps) MoveUpTo(lane, place);
+            TopUp(lane);
+        }
+        for (CustomerInVehicle* car : _cars) {
+            if (!car->isActiveAndEnabled()) {
+                Release(*car);
+                continue;
+            }
+            const Lane* lane = LaneOfCar(*car);
+            if (!lane) continue;
+            if (IsToBeServed(*car)) HoldAtWaitLine(*lane, *car);
+            else PassIfHeld(*lane, *car);
+        }
+    }
+
+    int MovesUp() const { return _movesUp; }
+    int Passes() const { return _passes; }
+    int TopUps() const { return _topUps; }
+
+    // Cars on their way to the pump or queued for it.
+    int Queued(const GasZone& pump) const {
+        int queued = 0;
+        for (CustomerInVehicle* car : _cars)
+            queued += car->isActiveAndEnabled() && car->CurrentGasZone.Get() == &pump && IsToBeServed(*car) &&
+                      LaneOfCar(*car);
+        return queued;
+    }
+
+private:
+    static constexpr double kWaitBeforeFirstPump = 5.5;  // the wait line, along the lane
+    static constexpr double kHoldReach = 2.0;            // a car is held this close to the line
+    static constexpr double kCarRoom = 5.5;              // centre to centre, along the lane
+    static constexpr double kSameLaneRoom = 5.0;         // to a car of its own lane, straight line
+    static constexpr double kOtherLaneRoom = 3.0;        // to a car of another lane, which runs beside it
+    static constexpr double kSearch = 14.0;              // how far beyond its holder a free place is looked for
+    static constexpr double kBeforeEnd = 12.0;           // no car lands past its lane's exit trigger
+
+    struct PumpPlace {
+        GasZone* pump;
+        double at;          // where its customer's car stands, along the lane
+        int lastTopUp = 0;  // the number of the last car sent for it by the bench
+    };
+    struct Lane {
+        Engine::Spline* spline;
+        double length;
+        double waitLine;
+        std::vector<PumpPlace> pumps;
+    };
+
+    int LastTopUpOf(const GasZone& pump) const {
+        for (const Lane& l : _lanes)
+            for (const PumpPlace& place : l.pumps)
+                if (place.pump == &pump) return place.lastTopUp;
+        return 0;
+    }
+    const Lane* LaneOfCar(const CustomerInVehicle& car) const {
+        GasZone* pump = car.CurrentGasZone.Get();
+        VehicleSplineMover* mover = car.VehicleMover();
+        if (!pump || !mover || !mover->Follower() || mover->Follower()->spline() != pump->Spline()) return nullptr;
+        for (const Lane& l : _lanes)
+            if (l.spline == pump->Spline()) return &l;
+        return nullptr;  // the ring's cars keep to the ring
+    }
+    static double AlongLane(const CustomerInVehicle& car, const Lane& lane) {
+        return car.VehicleMover()->Follower()->percent() * lane.length;
+    }
+    // Sent to a pump and not yet at it.
+    static bool IsToBeServed(const CustomerInVehicle& car) {
+        GasZone* pump = car.CurrentGasZone.Get();
+        return car.CurrentAction() == CustomerInVehicle::ActionType::None && pump &&
+               pump->CurrentCustomerInZone() != &car;
+    }
+    bool IsHeld(const CustomerInVehicle& car) const {
+        return std::find(_held.begin(), _held.end(), &car) != _held.end();
+    }
+    bool IsOnItsWay(const CustomerInVehicle& car) const {
+        return std::find(_movedUp.begin(), _movedUp.end(), &car) != _movedUp.end();
+    }
+
+    void HoldAtWaitLine(const Lane& lane, CustomerInVehicle& car) {
+        if (IsHeld(car) || IsOnItsWay(car)) return;
+        const double at = AlongLane(car, lane);
+        if (std::abs(at - lane.waitLine) > kHoldReach) return;
+        car.VehicleMover()->AddStopper(*this);
+        _held.push_back(&car);
+    }
+
+    void Release(CustomerInVehicle& car) {
+        std::erase(_movedUp, &car);
+        if (!IsHeld(car)) return;
+        std::erase(_held, &car);
+        if (car.isActiveAndEnabled()) car.VehicleMover()->RemoveStopper(*this);
+    }
+
+    // A free pump takes the first car queued for it.
+    void MoveUpTo(const Lane& lane, const PumpPlace& place) {
+        if (place.pump->CurrentCustomerInZone()) return;
+        CustomerInVehicle* first = nullptr;
+        for (CustomerInVehicle* car : _cars) {
+            if (!car->isActiveAndEnabled() || car->CurrentGasZone.Get() != place.pump || !IsToBeServed(*car)) continue;
+            if (LaneOfCar(*car) != &lane) continue;
+            if (IsOnItsWay(*car)) return;  // one is coming already
+            if (!first || AlongLane(*car, lane) > AlongLane(*first, lane)) first = car;
+        }
+        if (!first || AlongLane(*first, lane) > place.at) return;
+        const glm::vec3 there = lane.spline->EvaluatePosition(place.at / lane.length);
+        if (!IsFree(there, *lane.spline, *first)) return;
+        Release(*first);
+        first->VehicleMover()->Follower()->SetPercent(place.at / lane.length);
+        _movedUp.push_back(first);
+        ++_movesUp;
+    }
+
+    // Of the lane's pumps with nobody queued, the one that waited longest gets the next car, when the
+    // spawn point is clear by the station's own rule (no vehicle in the box around it).
+    void TopUp(Lane& lane) {
+        PumpPlace* empty = nullptr;
+        for (PumpPlace& place : lane.pumps)
+            if (Queued(*place.pump) == 0 && (!empty || place.lastTopUp < empty->lastTopUp)) empty = &place;
+        if (!empty || IsSpawnPointBlocked(*empty->pump)) return;
+        StationManager* station = StationManager::Instance();
+        if (!station || !station->SpawnCustomerInVehicle(*empty->pump, false)) return;
+        empty->lastTopUp = ++_topUps;
+        _cars = Engine::FindObjectsOfType<CustomerInVehicle>(true);  // it may be a new one of its pool
+    }
+
+    bool IsSpawnPointBlocked(const GasZone& pump) const {
+        const Engine::SplinePositioner* spawn = pump.SpawnPositioner();
+        if (!spawn) return true;
+        for (CustomerInVehicle* car : _cars) {
+            if (!car->isActiveAndEnabled() || !car->VehicleMover()) continue;
+            const glm::vec3 local = spawn->transform().InverseTransformPoint(car->VehicleMover()->transform().position());
+            const glm::vec3 half = StationManager::SpawnBoxHalfExtents;
+            if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z) return true;
+        }
+        return false;
+    }
+
+    // A car done at its pump does not wait behind another pump's customer.
+    void PassIfHeld(const Lane& lane, CustomerInVehicle& car) {
+        std::erase(_movedUp, &car);
+        VehicleSplineMover* mover = car.VehicleMover();
+        if (mover->CurrentVehicleSpeed() > 0 || !mover->Stoppers().empty() || mover->Hits().empty()) return;
+        double holderAt = AlongLane(car, lane);
+        for (Engine::Collider* hit : mover->Hits()) {
+            VehicleSplineMover* other = hit ? VehicleSplineMover::GetFromCollider(*hit) : nullptr;
+            if (!other || !other->Follower()) return;  // a walker in the way: wait for him
+            if (other->Follower()->spline() == lane.spline)
+                holderAt = std::max(holderAt, other->Follower()->percent() * lane.length);
+        }
+        const double from = holderAt + kCarRoom;
+        const double last = std::min(lane.length - kBeforeEnd, from + kSearch);
+        for (double at = from; at <= last; at += 0.5) {
+            if (!IsFree(lane.spline->EvaluatePosition(at / lane.length), *lane.spline, car)) continue;
+            mover->Follower()->SetPercent(at / lane.length);
+            ++_passes;
+            return;
+        }
+    }
+
+    bool IsFree(const glm::vec3& place, const Engine::Spline& lane, const CustomerInVehicle& self) const {
+        for (CustomerInVehicle* other : _cars) {
+            if (other == &self || !other->isActiveAndEnabled()) continue;
+            VehicleSplineMover* mover = other->VehicleMover();
+            if (!mover || !mover->Follower()) continue;
+            const double room = mover->Follower()->spline() == &lane ? kSameLaneRoom : kOtherLaneRoom;
+            if (glm::distance(mover->transform().position(), place) < room) return false;
+        }
+        return true;
+    }
+
+    std::vector<CustomerInVehicle*> _cars;
+    std::vector<Lane> _lanes;
+    std::vector<CustomerInVehicle*> _held;     // standing at the wait line by the bench's hand
+    std::vector<CustomerInVehicle*> _movedUp;  // moved up to their pump, not yet served
+    int _movesUp = 0, _passes = 0, _topUps = 0;
+};
+
 struct FullStation {
     Engine::Runtime rt;
     Engine::Spline* ring = nullptr;
+    StationTraffic traffic;
     int vehicles = 0, notes = 0, zonesBought = 0, zones = 0;
     bool holdingHose = false;
 
@@ -118,13 +337,17 @@ struct FullStation {
         }
         for (MoneyZone* pile : Engine::FindObjectsOfType<MoneyZone>()) notes += pile->MoneyCount();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt.Step(kFrame);
+    void Frame() {
+        rt.Step(kFrame);
+        DirectTraffic();
     }
-    static int BusyPumps() {
-        int n = 0;
-        for (GasZone* pump : Engine::FindObjectsOfType<GasZone>()) n += pump->CurrentCustomerInZone() != nullptr;
-        return n;
+    // Between frames.
+    void DirectTraffic() {
+        if (_framesDirected++ % 30 == 0) traffic.Refresh();
+        traffic.Step();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
     }
     // Pumps with fuel keep serving through the measurement.
     static void FillTanks() {
@@ -139,10 +362,10 @@ struct FullStation {
         for (auto* c : rack->gameObject().GetComponents<Engine::Collider>())
             if (c->isTrigger()) at = c->transform().TransformPoint(c->center());
         // A camera presentation (a zone just bought, the price tutorial) holds the player: wait it out.
-        for (int i = 0; i < 60 * 60 && !player->CanMove(); ++i) rt.Step(kFrame);
+        for (int i = 0; i < 60 * 60 && !player->CanMove(); ++i) Frame();
         for (int i = 0; i < 240 && player->Action().CurrentState() != CharacterAction::HoldingHose; ++i) {
             player->Body()->SetPosition({at.x, 0, at.z});
-            rt.Step(kFrame);
+            Frame();
         }
         holdingHose = player->Action().CurrentState() == CharacterAction::HoldingHose;
         player->Body()->SetPosition({at.x - 3, 0, at.z + 1.5f});
@@ -188,12 +411,35 @@ struct FullStation {
             pile.SpawnMoney(pile.transform().position(), 10, true);
         }
     }
+
+private:
+    int _framesDirected = 0;
+};
+
+// How one pump fared over the measured frames.
+struct PumpFigures {
+    std::string name;
+    int framesServing = 0, framesPumping = 0, waitingSum = 0, waitingMin = 1 << 30, served = 0;
+    CustomerInVehicle* serving = nullptr;
+
+    void Look(const GasZone& pump, const StationTraffic& traffic) {
+        CustomerInVehicle* now = pump.CurrentCustomerInZone();
+        if (serving && now != serving) ++served;
+        serving = now;
+        framesServing += now != nullptr;
+        framesPumping += pump.IsPumping();
+        const int waiting = traffic.Queued(pump);
+        waitingSum += waiting;
+        waitingMin = std::min(waitingMin, waiting);
+    }
 };
 
 struct Measured {
     double frameUs = 0, partsUs[PartCount] = {}, speed = 0, busyPumps = 0;
-    int vehicles = 0, notes = 0, pumps = 0, zonesBought = 0, zones = 0;
+    int vehicles = 0, notes = 0, pumps = 0, zonesBought = 0, zones = 0, frames = 0, movesUp = 0, passes = 0, topUps = 0;
     bool holdingHose = false;
+    float lowestTank = 0;
+    std::vector<PumpFigures> perPump;
 };
 
 Measured Measure(int scale) {
@@ -203,14 +449,21 @@ Measured Measure(int scale) {
     g_parts = {};
     constexpr int kFrames = 1800;
     const double gameStart = s.rt.time().time;
+    const std::vector<GasZone*> pumps = Engine::FindObjectsOfType<GasZone>();
+    const std::vector<GasTank*> tanks = Engine::FindObjectsOfType<GasTank>();
+    std::vector<PumpFigures> perPump(pumps.size());
+    for (size_t i = 0; i < pumps.size(); ++i) perPump[i].name = pumps[i]->gameObject().name();
     double wallUs = 0;
-    int busySamples = 0, busySum = 0;
-    for (int done = 0; done < kFrames; done += 60) {
+    float lowestTank = 1e30f;
+    const int movesBefore = s.traffic.MovesUp(), passesBefore = s.traffic.Passes(), topUpsBefore = s.traffic.TopUps();
+    for (int frame = 0; frame < kFrames; ++frame) {
         const auto start = Clock::now();
-        s.Frames(60);
+        s.rt.Step(kFrame);
         wallUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        busySum += FullStation::BusyPumps();  // looked at between the timed stretches
-        ++busySamples;
+        // Between the timed frames.
+        s.DirectTraffic();
+        for (size_t i = 0; i < pumps.size(); ++i) perPump[i].Look(*pumps[i], s.traffic);
+        for (GasTank* tank : tanks) lowestTank = std::min(lowestTank, tank->CurrentGasAmount());
     }
     Measured m;
     m.frameUs = wallUs / kFrames;
@@ -218,7 +471,15 @@ Measured Measure(int scale) {
     m.speed = (s.rt.time().time - gameStart) / (wallUs * 1e-6);
     m.vehicles = s.vehicles;
     m.notes = s.notes;
-    m.busyPumps = static_cast<double>(busySum) / busySamples;
+    int servingFrames = 0;
+    for (const PumpFigures& p : perPump) servingFrames += p.framesServing;
+    m.busyPumps = static_cast<double>(servingFrames) / kFrames;
+    m.frames = kFrames;
+    m.movesUp = s.traffic.MovesUp() - movesBefore;
+    m.passes = s.traffic.Passes() - passesBefore;
+    m.topUps = s.traffic.TopUps() - topUpsBefore;
+    m.lowestTank = lowestTank;
+    m.perPump = std::move(perPump);
     m.zonesBought = s.zonesBought;
     m.zones = s.zones;
     m.pumps = static_cast<int>(Engine::FindObjectsOfType<GasZone>().size());
@@ -249,6 +510,14 @@ int main() {
         PrintShare("navigation", m.partsUs[Navigation]);
         PrintShare("game logic and the rest", rest);
         std::printf("  sim speed on this station: %.0fx real time (1/60 s frames, headless)\n", m.speed);
+        for (const PumpFigures& p : m.perPump)
+            std::printf("  %-16s serving %5.1f%% of the frames, pumping %5.1f%%, %d customers done, %.1f cars waiting "
+                        "(at least %d)\n",
+                        p.name.c_str(), 100.0 * p.framesServing / m.frames, 100.0 * p.framesPumping / m.frames, p.served,
+                        static_cast<double>(p.waitingSum) / m.frames, p.waitingMin);
+        std::printf("  %d cars moved up from the wait line to a free pump, %d done cars past a held place, %d cars "
+                    "sent for a pump nobody queued for; lowest pump or station tank %.0f\n",
+                    m.movesUp, m.passes, m.topUps, m.lowestTank);
     }
     const Measured& one = runs[0];
     std::printf("frame cost at 1x, 2x, 4x the vehicles and notes: 1.00 : %.2f : %.2f\n", runs[1].frameUs / one.frameUs,
