@@ -30,6 +30,9 @@ SDKAdsResponseType StandInAdsService::ParseAnswer(const std::string& text, SDKAd
 }
 
 void StandInAdsService::Awake() {
+    // The managers booted with the splash live on, and a level's own copy of them is removed as it
+    // comes in: the service already there stays, or the copy's going would leave none at all.
+    if (AdsService::Current()) return;
     _answer = ParseAnswer(RemoteConfig::RemoteConfigGet("AdsStandIn_Answer", ""), _answer);
     // A negative or broken delay would answer at once or never.
     if (!(_answerDelay >= 0)) _answerDelay = 0;

@@ -41,7 +41,7 @@ private:
 
 // Answers every request after _answerDelay seconds of real time (ads pause the game clock) with
 // _answer. The remote setting "AdsStandIn_Answer" ("success", "failed", "skipped") replaces the
-// scene's answer at creation.
+// scene's answer at creation. It installs itself unless a service is installed already.
 class StandInAdsService : public Engine::Behaviour, public IAdsService {
 public:
     bool IsRewardedAdReady() const override { return true; }

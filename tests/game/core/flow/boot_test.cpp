@@ -11,6 +11,7 @@
 #include "game/core/flow/level_load_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
+#include "game/core/services/ads_service.h"
 #include "game/core/services/haptic_manager.h"
 #include "engine/services/haptics.h"
 #include "library/utils/control_events.h"
@@ -50,6 +51,30 @@ TEST(Boot, SplashLoadsTheFirstLevelAfterAtLeastTheMinimumTimeThenTheFirstTapStar
     LibUtils::EventManager::TriggerEvent(PebblewickGames::Library::Control::TouchFirstTapEvent{});
     EXPECT_EQ(events.log, (std::vector<std::string>{"Level.Opened", "Level.Started"}));  // once only
     EXPECT_TRUE(LevelManager::Instance()->IsLevelActive());
+}
+
+// The splash's managers live on and each site's own copy of them goes as the site comes in: the
+// ads stand-in must still answer, on the first site and on the next.
+TEST(Boot, RewardedAdsAreAnsweredOnEverySiteLoadedAfterTheSplash) {
+    GameWorld world;
+    world.rt.scenes().LoadScene("splash");
+    ASSERT_TRUE(world.RunUntilScene("gas_station_1"));
+    for (const char* site : {"gas_station_1", "gas_station_2"}) {
+        SCOPED_TRACE(site);
+        if (world.SceneName() != site) {
+            ASSERT_TRUE(world.rt.scenes().LoadScene(site));
+            ASSERT_TRUE(world.RunUntilScene(site));
+        }
+        world.Frame();  // the removed copies are gone by now
+        IAdsService* ads = AdsService::Current();
+        ASSERT_NE(ads, nullptr);
+        EXPECT_NE(dynamic_cast<StandInAdsService*>(ads), nullptr);
+        EXPECT_TRUE(ads->IsRewardedAdReady());
+        SDKAdsResponseType answer = SDKAdsResponseType::None;
+        AdsService::RequestRewardedAd("rw_boot_check", [&](SDKAdsResponseType r) { answer = r; });
+        for (int i = 0; i < 120 && answer == SDKAdsResponseType::None; ++i) world.Frame();
+        EXPECT_EQ(answer, SDKAdsResponseType::Success);
+    }
 }
 
 TEST(Boot, ASavedLevelTheBuildLacksFallsBackToTheFirstLevel) {
