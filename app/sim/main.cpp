@@ -163,7 +163,12 @@ int main(int argc, char** argv) {
             std::printf(" %s %d/%d;", PebblewickGames::Game::Bot::BotTaskName(task),
                         done == stats.finished.end() ? 0 : done->second, begun);
         }
+        std::printf("\nbot goals set aside for more urgent ones:");
+        for (const auto& [task, count] : stats.interrupted)
+            std::printf(" %s %d;", PebblewickGames::Game::Bot::BotTaskName(task), count);
         std::printf("\nbot goals given up: %d\n", stats.givenUp);
+        std::printf("bot free trucks: %d taken, %d declined; price taps: %d\n", stats.freeTrucksAsked,
+                    stats.freeTrucksDeclined, stats.priceTaps);
     }
     if (bot && !player) {
         std::fprintf(stderr, "forecourt-sim: --bot: the level never started, so the bot could not play it\n");

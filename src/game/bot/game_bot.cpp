@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -11,7 +12,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/ui/ui_automation.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
 #include "game/core/progress/progress_manager.h"
@@ -20,6 +20,7 @@
 #include "game/core/station/vehicle_spline_mover.h"
 #include "game/core/ui/gas_price_ui.h"
 #include "game/core/zones/buyable_zone.h"
+#include "game/core/zones/free_call_truck_ui.h"
 #include "game/core/zones/gas_price_zone.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
@@ -45,12 +46,18 @@ constexpr float kStuckAfter = 2.5f;
 constexpr float kStuckDistance = 0.3f;
 constexpr float kAvoidFor = 10;
 constexpr int kSidestepsBeforeGivingUp = 3;
+// Paths keep this far from the volumes to pass by and from vehicles (the player's girth and a bit).
+constexpr float kGirth = 0.6f;
+constexpr float kVehicleClearance = 0.5f;
+constexpr int kMostDetours = 6;
 constexpr float kSidestepFor = 0.6f;
 // A pump tank below this share of its capacity wants a hose; below the second it comes first.
 constexpr float kPumpTankLow = 0.6f;
 constexpr float kPumpTankDry = 0.2f;
 // The station tank wants a truck below this share.
 constexpr float kStationTankLow = 0.5f;
+// A free truck offered is taken below this share (a truck brings more than the rest).
+constexpr float kFreeTruckBelow = 0.8f;
 // Money needed before calling a paid truck: it is paid as it pumps, and stops when money runs out.
 constexpr double kTruckMoney = 60;
 // A pile is worth the walk from this much (any amount when nothing else is to be done).
@@ -178,18 +185,37 @@ void GameBot::FindTriggers() {
             for (const auto& call : list->persistentCalls())
                 if (call.target) _triggerByCall[{call.target.Get(), call.method}] = centre;
     }
-    // The racks' volumes, widened by the player's girth.
+    // The volumes that act on a player walking through: the racks' (a hose handed out) and the
+    // truck pads' (a paid pad without money opens the free-truck offer).
     _keepClear.clear();
-    for (auto* rack : Engine::FindObjectsOfType<Core::GasTankHoseDistributer>()) {
-        for (auto* c : rack->gameObject().GetComponents<Engine::Collider>()) {
-            if (!c->isTrigger()) continue;
-            const glm::vec3 lo = c->boundsMin(), hi = c->boundsMax();
-            if (hi.x <= lo.x || hi.z <= lo.z) continue;
-            constexpr float kGirth = 0.6f;
-            _keepClear.push_back({rack, {lo.x - kGirth, lo.z - kGirth}, {hi.x + kGirth, hi.z + kGirth}});
-        }
-    }
+    auto keepClearOf = [&](const Engine::Component& owner) {
+        for (auto* c : owner.gameObject().GetComponents<Engine::Collider>())
+            if (c->isTrigger()) AddBox(_keepClear, owner, *c, kGirth);
+    };
+    for (auto* rack : Engine::FindObjectsOfType<Core::GasTankHoseDistributer>()) keepClearOf(*rack);
+    for (auto* pad : Engine::FindObjectsOfType<Core::GasTankZoneActivator>()) keepClearOf(*pad);
+    // Vehicles, pooled cars too (they come out later): they stand in the way where they stop.
+    _vehicles.clear();
+    for (auto* vehicle : Engine::FindObjectsOfType<Core::VehicleSplineMover>(true)) _vehicles.emplace_back(vehicle);
+    _panels.Find();
     _triggersAt = Engine::Time::time();
+}
+
+void GameBot::AddBox(std::vector<Box>& boxes, const Engine::Component& owner, const Engine::Collider& volume,
+                     float widen) {
+    const glm::vec3 lo = volume.boundsMin(), hi = volume.boundsMax();
+    if (hi.x <= lo.x || hi.z <= lo.z) return;
+    boxes.push_back({&owner, {lo.x - widen, lo.z - widen}, {hi.x + widen, hi.z + widen}});
+}
+
+void GameBot::FindVehicleBoxes() {
+    _vehicleBoxes.clear();
+    for (const auto& ref : _vehicles) {
+        const Core::VehicleSplineMover* vehicle = ref.Get();
+        if (!vehicle || !vehicle->gameObject().activeInHierarchy()) continue;
+        for (auto* c : vehicle->gameObject().GetComponents<Engine::Collider>())
+            if (!c->isTrigger() && c->enabled()) AddBox(_vehicleBoxes, *vehicle, *c, kVehicleClearance);
+    }
 }
 
 namespace {
@@ -212,35 +238,88 @@ bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 lo, glm::vec2 hi) {
 }
 }  // namespace
 
-void GameBot::KeepClearOfVolumes() {
-    // Each pass rounds one corner of one box; a way past a box takes at most two.
-    for (int pass = 0; pass < 4; ++pass) {
-        bool bent = false;
-        for (const Box& box : _keepClear) {
-            if (box.owner == _goal.target.Get()) continue;
-            for (size_t i = _corner; i < _corners.size() && !bent; ++i) {
-                const glm::vec3 from = i == _corner ? PlayerPosition() : _corners[i - 1];
-                const glm::vec2 a(from.x, from.z), b(_corners[i].x, _corners[i].z);
-                const bool inside = a.x > box.min.x && a.x < box.max.x && a.y > box.min.y && a.y < box.max.y;
-                if (inside || !Crosses(a, b, box.min, box.max)) continue;
-                // Round the box by the corner that makes the shorter way, just outside it.
-                const glm::vec2 middle = (box.min + box.max) * 0.5f;
-                const glm::vec2 corners[] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
-                glm::vec2 best = corners[0];
-                float bestLength = std::numeric_limits<float>::max();
-                for (glm::vec2 c : corners) {
-                    const glm::vec2 out = c + glm::normalize(c - middle) * 0.3f;
-                    if (glm::length(out - a) < 0.2f) continue;  // already there
-                    const float length = glm::length(out - a) + glm::length(b - out);
-                    if (length < bestLength) best = out, bestLength = length;
-                }
-                _corners.insert(_corners.begin() + static_cast<std::ptrdiff_t>(i), glm::vec3(best.x, 0, best.y));
-                bent = true;
-            }
-            if (bent) break;
+std::vector<glm::vec3> GameBot::NavPath(glm::vec3 from, glm::vec3 to) {
+    std::vector<glm::vec3> corners;
+    Engine::NavMeshPath path;
+    if (Engine::NavMesh::IsBuilt() && Engine::NavMesh::CalculatePath(from, to, Engine::NavMesh::AllAreas, path) &&
+        path.status != Engine::NavMeshPathStatus::PathInvalid)
+        corners = path.corners;
+    // The spot itself may lie off the mesh (a pad over a kerb, a tank's hose point): the last step
+    // goes straight to it.
+    corners.push_back(to);
+    return corners;
+}
+
+void GameBot::Route(glm::vec3 spot) {
+    FindVehicleBoxes();
+    auto holds = [](const Box& box, glm::vec3 p) {
+        return p.x > box.min.x && p.x < box.max.x && p.z > box.min.y && p.z < box.max.y;
+    };
+    std::vector<const Box*> boxes;
+    for (const auto* list : {&_keepClear, &_vehicleBoxes})
+        for (const Box& box : *list)
+            // The goal's own volume, and one the spot lies in (a pile beside a parked car), are walked into.
+            if (box.owner != _goal.target.Get() && !holds(box, spot)) boxes.push_back(&box);
+    auto crossed = [&](glm::vec3 a, glm::vec3 b) -> const Box* {
+        for (const Box* box : boxes)
+            if (!holds(*box, a) && Crosses({a.x, a.z}, {b.x, b.z}, box->min, box->max)) return box;
+        return nullptr;
+    };
+    _corners.clear();
+    _corner = 0;
+    glm::vec3 from = PlayerPosition();
+    // Each detour rounds one corner of a box in the way; a box takes at most two, a queue of
+    // cars a few.
+    for (int detour = 0; detour < kMostDetours; ++detour) {
+        const std::vector<glm::vec3> leg = NavPath(from, spot);
+        const Box* box = nullptr;
+        glm::vec3 start = from;
+        size_t i = 0;
+        for (; i < leg.size() && !box; ++i) {
+            box = crossed(start, leg[i]);
+            if (!box) start = leg[i];
         }
-        if (!bent) return;
+        if (!box) {
+            _corners.insert(_corners.end(), leg.begin(), leg.end());
+            return;
+        }
+        // Keep the leg up to where it meets the box, then go by the box's corner that is seen from
+        // there and makes the shorter way, just outside it and on walkable ground.
+        _corners.insert(_corners.end(), leg.begin(), leg.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        const glm::vec2 middle = (box->min + box->max) * 0.5f;
+        const glm::vec2 corners[] = {box->min, {box->max.x, box->min.y}, box->max, {box->min.x, box->max.y}};
+        std::optional<glm::vec3> best;
+        std::vector<glm::vec3> bestLeg;
+        float bestLength = std::numeric_limits<float>::max();
+        for (glm::vec2 c : corners) {
+            const glm::vec2 out = c + glm::normalize(c - middle) * 0.3f;
+            glm::vec3 corner(out.x, 0, out.y);
+            Engine::NavMeshHit hit;
+            if (Engine::NavMesh::IsBuilt() && Engine::NavMesh::SamplePosition(corner, hit, 1.0f) && hit.hit)
+                corner = Flat(hit.position);
+            if (FlatDistance(corner, start) < 0.2f) continue;
+            // The way there must pass the box too: the mesh knows nothing of a parked car, and its
+            // way may squeeze between the car and a pump.
+            std::vector<glm::vec3> toCorner = NavPath(start, corner);
+            float length = FlatDistance(corner, spot);
+            bool passes = true;
+            glm::vec3 at = start;
+            for (glm::vec3 next : toCorner) {
+                passes = passes && !Crosses({at.x, at.z}, {next.x, next.z}, box->min, box->max);
+                length += FlatDistance(at, next);
+                at = next;
+            }
+            if (passes && length < bestLength) best = corner, bestLeg = std::move(toCorner), bestLength = length;
+        }
+        if (!best) {
+            _corners.insert(_corners.end(), leg.begin() + static_cast<std::ptrdiff_t>(i - 1), leg.end());
+            return;
+        }
+        _corners.insert(_corners.end(), bestLeg.begin(), bestLeg.end());
+        from = *best;
     }
+    const std::vector<glm::vec3> rest = NavPath(from, spot);
+    _corners.insert(_corners.end(), rest.begin(), rest.end());
 }
 
 glm::vec3 GameBot::StandSpot(const Engine::Component& component, const char* method) const {
@@ -279,6 +358,12 @@ bool GameBot::Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float
     // The current goal stands: the decision is made. An open price panel holds the player, so
     // the visit to it ends with the panel closed.
     if (!Preempts(task, _goal.task) || (_goal.task == BotTask::SetPrice && _priceTapped)) return true;
+    if (_goal.task != BotTask::None && _goal.task != BotTask::Wait) {
+        ++_stats.interrupted[_goal.task];
+        if (LogGoals)
+            Engine::Log::Info("Bot {:.1f}: {} set aside for {}", Engine::Time::time(), BotTaskName(_goal.task),
+                              BotTaskName(task));
+    }
     _goal = {task, Engine::Ref<Engine::Object>(target), spot, tolerance, standStill, Engine::Time::time(), timeout};
     _corners.clear();
     _pathAt = -1;
@@ -396,20 +481,19 @@ void GameBot::Decide() {
     // 5. A pump tank running low.
     if (fetchHoseFor(kPumpTankLow)) return;
 
-    // 6. The station tank running low: call a truck.
+    // 6. The station tank running low: call a truck, paid while the money can pay for a load as
+    // it pumps, else the free one for an ad.
     const double money = Money();
     for (auto* zone : tankZones) {
         const Core::GasTank* tank = zone->Tank();
-        if (!tank || zone->Truck() || Share(*tank) >= kStationTankLow || !zone->Unlocked) continue;
-        Core::GasTankZoneActivator* pad = nullptr;
-        float nearest = std::numeric_limits<float>::max();
-        for (auto* candidate : AllOut<Core::GasTankZoneActivator>()) {
-            if (!candidate->IsZoneAvailable()) continue;
-            const float d = FlatDistance(candidate->transform().position(), zone->transform().position());
-            if (d < nearest) pad = candidate, nearest = d;
-        }
-        if (pad && (money >= kTruckMoney || pad->CanShowRewarded()) &&
-            Choose(BotTask::CallTruck, pad, StandSpot(*pad, "OnCharacterTriggerStayed"), 0.5f, true, 15))
+        if (!tank || zone->Truck() || zone->IsFreeCallPending() || Share(*tank) >= kStationTankLow || !zone->Unlocked)
+            continue;
+        Core::GasTankZoneActivator* paid = zone->PaidActivator();
+        Core::GasTankZoneActivator* free = zone->FreeActivator();
+        Core::GasTankZoneActivator* pad = paid && money >= kTruckMoney && paid->IsZoneAvailable() ? paid
+                                          : free && free->IsZoneAvailable()                       ? free
+                                                                                                  : nullptr;
+        if (pad && Choose(BotTask::CallTruck, pad, StandSpot(*pad, "OnCharacterTriggerStayed"), 0.5f, true, 15))
             return;
     }
 
@@ -480,8 +564,7 @@ bool GameBot::GoalDone() const {
             return !zone || zone->IsBuyed() || Money() < 1;
         }
         case BotTask::SetPrice: {
-            const Core::GasPriceUI* panel = Engine::FindObjectOfType<Core::GasPriceUI>();
-            return _priceTapped && !(panel && panel->IsShowing());
+            return _priceTapped && !_panels.PriceShowing();
         }
         case BotTask::Wait: return Engine::Time::time() - _goal.startedAt > _goal.timeout;
     }
@@ -495,19 +578,36 @@ float GameBot::PriceWanted(const Core::StationManager& station) {
 
 void GameBot::TapPrice() {
     const Core::StationManager* station = Core::StationManager::Instance();
-    Core::GasPriceUI* panel = Engine::FindObjectOfType<Core::GasPriceUI>();
-    if (!station || !panel || !panel->IsShowing()) return;
-    // A tap shows over two frames (down, then up): one tap at a time.
-    const long long frame = Engine::Time::frameCount();
-    if (frame < _nextTapFrame) return;
-    _nextTapFrame = frame + 4;
+    Core::GasPriceUI* panel = _panels.Price();
+    if (!station || !panel || !_panels.PriceShowing()) return;
     const float difference = PriceWanted(*station) - station->NewGasPrice();
     const float step = std::max(panel->GasChange(), 0.001f);
-    const char* button = std::fabs(difference) <= step * 0.5f ? "CloseButton"
-                         : difference > 0                    ? "IncreaseButton"
-                                                             : "DecreaseButton";
-    if (Engine::UiAutomation::Tap(button)) _priceTapped = true;
-    if (button[0] == 'C') _priceSetAt = Engine::Time::time();
+    const PanelButton button = std::fabs(difference) <= step * 0.5f ? PanelButton::PriceClose
+                               : difference > 0                    ? PanelButton::PriceIncrease
+                                                                   : PanelButton::PriceDecrease;
+    if (!_panels.Tap(button)) return;
+    _priceTapped = true;
+    ++_stats.priceTaps;
+    if (button == PanelButton::PriceClose) _priceSetAt = Engine::Time::time();
+}
+
+bool GameBot::AnswerFreeCallOffer() {
+    if (!_panels.FreeCallShowing()) return false;
+    _finger.Release();  // the panel holds the player still
+    if (!_panels.CanTap()) return true;
+    // The free truck is worth an ad while its tank has room for a load; else no thanks.
+    const Core::FreeCallTruckUI* panel = _panels.FreeCall();
+    const Core::GasTankZone* zone = panel ? panel->Zone() : nullptr;
+    const Core::GasTank* tank = zone ? zone->Tank() : nullptr;
+    const bool wanted = tank && Share(*tank) < kFreeTruckBelow;
+    const bool take = wanted && _panels.FreeCallRewardReady();
+    if (_panels.Tap(take ? PanelButton::FreeCallReward : PanelButton::FreeCallClose)) {
+        ++(take ? _stats.freeTrucksAsked : _stats.freeTrucksDeclined);
+        if (LogGoals)
+            Engine::Log::Info("Bot {:.1f}: free truck offered: {}", Engine::Time::time(),
+                              take ? "watching the ad" : (wanted ? "no ad to show, closed" : "tank full enough, closed"));
+    }
+    return true;
 }
 
 void GameBot::Finish(bool reached) {
@@ -534,16 +634,7 @@ void GameBot::WalkTo(glm::vec3 spot, float tolerance) {
         return;
     }
     if (_pathAt < 0 || now - _pathAt > kRepathEvery || FlatDistance(_pathGoal, spot) > 0.25f) {
-        Engine::NavMeshPath path;
-        _corners.clear();
-        _corner = 0;
-        if (Engine::NavMesh::IsBuilt() && Engine::NavMesh::CalculatePath(me, spot, Engine::NavMesh::AllAreas, path) &&
-            path.status != Engine::NavMeshPathStatus::PathInvalid)
-            _corners = path.corners;
-        // The spot itself may lie off the mesh (a pad over a kerb, a tank's hose point): the last
-        // step goes straight to it.
-        _corners.push_back(spot);
-        KeepClearOfVolumes();
+        Route(spot);
         _pathAt = now;
         _pathGoal = spot;
     }
@@ -569,11 +660,9 @@ void GameBot::Pursue() {
     }
     if (_goal.task == BotTask::SetPrice) {
         TapPrice();  // the open panel holds the player still
-    } else if (const Core::GasPriceUI* panel = Engine::FindObjectOfType<Core::GasPriceUI>();
-               panel && panel->IsShowing() && Engine::Time::frameCount() >= _nextTapFrame) {
+    } else if (_panels.PriceShowing()) {
         // A panel opened on the way somewhere else (walking over the board's ring): close it.
-        _nextTapFrame = Engine::Time::frameCount() + 4;
-        Engine::UiAutomation::Tap("CloseButton");
+        _panels.Tap(PanelButton::PriceClose);
     }
     if (!player->CanMove()) {  // a camera presentation or a panel holds the player: wait
         if (LogGoals && _finger.IsDown()) Engine::Log::Info("Bot {:.1f}: held still", now);
@@ -613,6 +702,7 @@ void GameBot::Pursue() {
 void GameBot::BeforeFrame() {
     const float now = Engine::Time::time();
     if (_triggersAt < 0 || now - _triggersAt > 5) FindTriggers();
+    if (AnswerFreeCallOffer()) return;
     if (_goal.task != BotTask::None) {
         if (GoalDone()) {
             Finish(true);

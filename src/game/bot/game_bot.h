@@ -19,8 +19,10 @@
 #include "engine/core/object.h"
 #include "engine/nav/nav_mesh.h"
 #include "game/bot/bot_finger.h"
+#include "game/bot/bot_panels.h"
 
 namespace Engine {
+class Collider;
 class Component;
 class GameObject;
 class Runtime;
@@ -28,7 +30,8 @@ class Runtime;
 
 namespace PebblewickGames::Game::Core {
 class StationManager;
-}
+class VehicleSplineMover;
+}  // namespace PebblewickGames::Game::Core
 
 namespace PebblewickGames::Game::Bot {
 
@@ -49,7 +52,11 @@ const char* BotTaskName(BotTask task);
 struct GameBotStats {
     std::map<BotTask, int> started;   // goals begun, by task
     std::map<BotTask, int> finished;  // goals whose aim was reached
+    std::map<BotTask, int> interrupted;  // goals set aside for a more urgent one
     int givenUp = 0;                  // goals dropped as stuck or timed out
+    int priceTaps = 0;                // taps on the price panel's buttons
+    int freeTrucksAsked = 0;          // free-truck offers taken (an ad watched)
+    int freeTrucksDeclined = 0;       // free-truck offers closed
     std::vector<std::string> zonesBought;
 };
 
@@ -81,15 +88,20 @@ private:
     void Decide();
     // At the open price panel: one tap towards the price it wants, or the close button once there.
     void TapPrice();
+    // While the free-truck offer is open: takes it or closes it, through its buttons. True while
+    // it is open (the player is held and nothing else is done).
+    bool AnswerFreeCallOffer();
     static float PriceWanted(const Core::StationManager& station);
     bool GoalDone() const;
     void Pursue();
     void Finish(bool reached);
     void GiveUp();
     void WalkTo(glm::vec3 spot, float tolerance);
-    // Bends the path around the volumes that would act on the player passing through (a hose
-    // rack hands out a hose) unless the goal is one of them.
-    void KeepClearOfVolumes();
+    // The path to the spot on the navigation mesh, bent around the vehicles standing in the way
+    // and the volumes that would act on the player passing through (a hose rack hands out a
+    // hose) unless the goal is one of them.
+    void Route(glm::vec3 spot);
+    static std::vector<glm::vec3> NavPath(glm::vec3 from, glm::vec3 to);
     bool Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float tolerance, bool standStill, float timeout);
 
     // Where a player stands to reach a component: the trigger volume wired to `method` on the
@@ -125,11 +137,17 @@ private:
         const Engine::Object* owner;
         glm::vec2 min, max;  // on the ground
     };
+    static void AddBox(std::vector<Box>& boxes, const Engine::Component& owner, const Engine::Collider& volume,
+                       float widen);
+    // Where the vehicles out on the station stand now.
+    void FindVehicleBoxes();
     std::vector<Box> _keepClear;
+    std::vector<Engine::Ref<Core::VehicleSplineMover>> _vehicles;
+    std::vector<Box> _vehicleBoxes;
     float _triggersAt = -1;
     float _priceSetAt = -1000;   // when the price was last seen to
     bool _priceTapped = false;   // the panel was used on this visit
-    long long _nextTapFrame = 0;
+    BotPanels _panels;
     int _boughtListener = -1;
     GameBotStats _stats;
 };

@@ -2,13 +2,18 @@
 // only, while the report audits money and fuel frame by frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/time.h"
 #include "game/bot/game_bot.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/station_world.h"
 #include "game/core/flow/level_manager.h"
+#include "game/core/station/station_manager.h"
+#include "game/core/ui/gas_price_ui.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/money_zone.h"
 #include "game/report/economy_report.h"
@@ -35,19 +40,45 @@ struct AuditedSite : StationWorld {
         rt.Step(kFrame);
         report->AfterFrame(rt.time().time);
     }
-    void Play(GameBot& bot, float seconds) {
+    // `watch` sees every frame once it is stepped.
+    template <class Watch>
+    void Play(GameBot& bot, float seconds, Watch&& watch) {
         const float until = Engine::Time::time() + seconds;
         while (Engine::Time::time() < until) {
             bot.BeforeFrame();
             Frame();
+            watch();
         }
+    }
+    void Play(GameBot& bot, float seconds) {
+        Play(bot, seconds, [] {});
     }
 };
 
 TEST(StationPlay, TheBotPlaysFourMinutesAndNothingIsMadeOrLost) {
     AuditedSite site;
     GameBot bot(site.rt);
-    site.Play(bot, 240);
+    // The price panel as the bot uses it: opened at the board, the price moved by taps towards what
+    // the bot wants, and closed when it is there.
+    const auto* panel = Engine::FindObjectOfType<GasPriceUI>(true);
+    ASSERT_NE(panel, nullptr);
+    const StationManager* station = StationManager::Instance();
+    struct Visit {
+        float gapAtOpen = 0, gapAtClose = 0, step = 0;
+        int changes = 0;
+        bool closed = false;
+    };
+    std::vector<Visit> visits;
+    bool open = false;
+    float price = station->NewGasPrice();
+    auto gap = [&] { return std::fabs(station->NewGasPrice() - station->NewBaseGasPrice() * 1.01f); };
+    site.Play(bot, 240, [&] {
+        if (panel->IsShowing() && !open) visits.push_back({gap(), 0, panel->GasChange(), 0, false});
+        if (panel->IsShowing() && station->NewGasPrice() != price) ++visits.back().changes;
+        if (!panel->IsShowing() && open) visits.back().gapAtClose = gap(), visits.back().closed = true;
+        open = panel->IsShowing();
+        price = station->NewGasPrice();
+    });
     ASSERT_TRUE(site.report->Finish(site.rt.time().time));
 
     const auto& money = site.report->Audit().Money();
@@ -67,6 +98,25 @@ TEST(StationPlay, TheBotPlaysFourMinutesAndNothingIsMadeOrLost) {
     EXPECT_GT(stats.finished.count(BotTask::BuyZone), 0u);
     EXPECT_GT(stats.finished.count(BotTask::FetchHose), 0u);
     EXPECT_GT(stats.finished.count(BotTask::CollectPile), 0u);
+    // No stall: every hose taken to a pump was plugged in, and hardly a goal was given up.
+    auto count = [](const std::map<BotTask, int>& counts, BotTask task) {
+        const auto it = counts.find(task);
+        return it == counts.end() ? 0 : it->second;
+    };
+    EXPECT_GT(count(stats.started, BotTask::CarryHoseToPump), 0);
+    EXPECT_EQ(count(stats.finished, BotTask::CarryHoseToPump), count(stats.started, BotTask::CarryHoseToPump));
+    EXPECT_LE(stats.givenUp, 3);
+    // The price board was visited, the panel closed every time, with the price moved onto the
+    // bot's mark (within half a tap) by its taps.
+    ASSERT_FALSE(visits.empty());
+    EXPECT_GT(count(stats.finished, BotTask::SetPrice), 0);
+    EXPECT_GT(stats.priceTaps, 0);
+    EXPECT_FALSE(panel->IsShowing());
+    for (const Visit& v : visits) {
+        EXPECT_TRUE(v.closed);
+        EXPECT_LE(v.gapAtClose, v.step * 0.5f + 1e-4f);
+        if (v.gapAtOpen > v.step) EXPECT_GT(v.changes, 0);
+    }
 }
 
 // The audit is only worth its "true" if it says "false" when money or fuel goes missing.
