@@ -95,7 +95,8 @@ int ActiveVehicles() {
 // pump at a time. Every pump serving needs the room a forecourt with a waiting area would give,
 // and the bench directs that part of the traffic: the cars the station sends queue at a line
 // before the first pump of their lane; when a pump is free, the first car queued for it moves up to
-// it; a car done at its pump and held by another car moves past it to the first free place. And a
+// it and stands there until the pump has it; a car done at its pump and held by another car moves
+// past it to the first free place. And a
 // pump with nobody queued for it gets the next car off the lane's spawn point, sent through the
 // station's own spawn call (the station's schedule takes the pumps in turn, and a lane's short queue
 // may hold nobody for one of them). How the cars queue behind each other, the fills, the payments
@@ -117,7 +118,7 @@ public:
             const double at = spline->Project(pump->FuelPoint()->position()) * length;
             auto it = std::find_if(lanes.begin(), lanes.end(), [spline](const Lane& l) { return l.spline == spline; });
             if (it == lanes.end()) it = lanes.insert(lanes.end(), Lane{spline, length, length, {}});
-            it->pumps.push_back({pump, at, LastTopUpOf(*pump)});
+            it->pumps.push_back(Known(*pump, at));
             it->waitLine = std::min(it->waitLine, at - kWaitBeforeFirstPump);
         }
         for (Lane& l : lanes)
@@ -127,18 +128,26 @@ public:
 
     void Step() {
         for (Lane& lane : _lanes) {
-            for (const PumpPlace& place : lane.pumps) MoveUpTo(lane, place);
+            for (PumpPlace& place : lane.pumps) MoveUpTo(lane, place);
             TopUp(lane);
         }
         for (CustomerInVehicle* car : _cars) {
             if (!car->isActiveAndEnabled()) {
-                Release(*car);
+                Forget(*car);
                 continue;
             }
             const Lane* lane = LaneOfCar(*car);
             if (!lane) continue;
-            if (IsToBeServed(*car)) HoldAtWaitLine(*lane, *car);
-            else PassIfHeld(*lane, *car);
+            if (!IsToBeServed(*car)) {
+                Forget(*car);
+                PassIfHeld(*lane, *car);
+            } else if (Landed* landed = LandedOf(*car)) {
+                // Held still where it landed until the pump has it, so it does not roll on past
+                // its place; one that landed short of the trigger then drives in.
+                if (++landed->frames >= kLandingFrames) Unhold(*car);
+            } else {
+                HoldAtWaitLine(*lane, *car);
+            }
         }
     }
 
@@ -158,16 +167,23 @@ public:
 private:
     static constexpr double kWaitBeforeFirstPump = 5.5;  // the wait line, along the lane
     static constexpr double kHoldReach = 2.0;            // a car is held this close to the line
-    static constexpr double kCarRoom = 5.5;              // centre to centre, along the lane
-    static constexpr double kSameLaneRoom = 5.0;         // to a car of its own lane, straight line
+    static constexpr double kShortOfPump = 1.1;          // a car moved up lands this far before a fuel point
+    static constexpr int kLandingFrames = 10;            // and is held there until its pump has it
+    static constexpr double kCarRoom = 7.5;              // centre to centre, clear of the sensor behind
+    static constexpr double kSameLaneRoom = 4.6;         // to a car of its own lane (4.2 long), straight line
     static constexpr double kOtherLaneRoom = 3.0;        // to a car of another lane, which runs beside it
-    static constexpr double kSearch = 14.0;              // how far beyond its holder a free place is looked for
+    static constexpr double kSearch = 25.0;              // how far beyond its holder a free place is looked for
     static constexpr double kBeforeEnd = 12.0;           // no car lands past its lane's exit trigger
 
     struct PumpPlace {
         GasZone* pump;
-        double at;          // where its customer's car stands, along the lane
-        int lastTopUp = 0;  // the number of the last car sent for it by the bench
+        double at;             // its fuel point, along the lane
+        int lastTopUp = 0;     // the number of the last car sent for it by the bench
+        double servedAt = -1;  // where its first customer's car stood, along the lane
+    };
+    struct Landed {
+        CustomerInVehicle* car;
+        int frames;  // since it landed
     };
     struct Lane {
         Engine::Spline* spline;
@@ -176,11 +192,12 @@ private:
         std::vector<PumpPlace> pumps;
     };
 
-    int LastTopUpOf(const GasZone& pump) const {
+    // The pump's place as known so far.
+    PumpPlace Known(GasZone& pump, double at) const {
         for (const Lane& l : _lanes)
             for (const PumpPlace& place : l.pumps)
-                if (place.pump == &pump) return place.lastTopUp;
-        return 0;
+                if (place.pump == &pump) return place;
+        return {&pump, at};
     }
     const Lane* LaneOfCar(const CustomerInVehicle& car) const {
         GasZone* pump = car.CurrentGasZone.Get();
@@ -202,28 +219,41 @@ private:
     bool IsHeld(const CustomerInVehicle& car) const {
         return std::find(_held.begin(), _held.end(), &car) != _held.end();
     }
+    Landed* LandedOf(const CustomerInVehicle& car) {
+        auto it = std::find_if(_landed.begin(), _landed.end(), [&car](const Landed& l) { return l.car == &car; });
+        return it == _landed.end() ? nullptr : &*it;
+    }
     bool IsOnItsWay(const CustomerInVehicle& car) const {
-        return std::find(_movedUp.begin(), _movedUp.end(), &car) != _movedUp.end();
+        return std::any_of(_landed.begin(), _landed.end(), [&car](const Landed& l) { return l.car == &car; });
     }
 
-    void HoldAtWaitLine(const Lane& lane, CustomerInVehicle& car) {
-        if (IsHeld(car) || IsOnItsWay(car)) return;
-        const double at = AlongLane(car, lane);
-        if (std::abs(at - lane.waitLine) > kHoldReach) return;
+    void Hold(CustomerInVehicle& car) {
+        if (IsHeld(car)) return;
         car.VehicleMover()->AddStopper(*this);
         _held.push_back(&car);
     }
-
-    void Release(CustomerInVehicle& car) {
-        std::erase(_movedUp, &car);
+    void Unhold(CustomerInVehicle& car) {
         if (!IsHeld(car)) return;
         std::erase(_held, &car);
         if (car.isActiveAndEnabled()) car.VehicleMover()->RemoveStopper(*this);
     }
+    // Served, gone or back in its pool: nothing of the bench's holds it.
+    void Forget(CustomerInVehicle& car) {
+        std::erase_if(_landed, [&car](const Landed& l) { return l.car == &car; });
+        Unhold(car);
+    }
+
+    void HoldAtWaitLine(const Lane& lane, CustomerInVehicle& car) {
+        if (std::abs(AlongLane(car, lane) - lane.waitLine) <= kHoldReach) Hold(car);
+    }
 
     // A free pump takes the first car queued for it.
-    void MoveUpTo(const Lane& lane, const PumpPlace& place) {
-        if (place.pump->CurrentCustomerInZone()) return;
+    void MoveUpTo(const Lane& lane, PumpPlace& place) {
+        if (CustomerInVehicle* serving = place.pump->CurrentCustomerInZone()) {
+            // The first customer's place: later ones land there and would only repeat it.
+            if (place.servedAt < 0 && LaneOfCar(*serving) == &lane) place.servedAt = AlongLane(*serving, lane);
+            return;
+        }
         CustomerInVehicle* first = nullptr;
         for (CustomerInVehicle* car : _cars) {
             if (!car->isActiveAndEnabled() || car->CurrentGasZone.Get() != place.pump || !IsToBeServed(*car)) continue;
@@ -231,12 +261,15 @@ private:
             if (IsOnItsWay(*car)) return;  // one is coming already
             if (!first || AlongLane(*car, lane) > AlongLane(*first, lane)) first = car;
         }
-        if (!first || AlongLane(*first, lane) > place.at) return;
-        const glm::vec3 there = lane.spline->EvaluatePosition(place.at / lane.length);
+        // Where the pump's first customer stood (in its fuel trigger, which the site does not name
+        // to the bench); before there was one, a guess from its fuel point.
+        const double landing = place.servedAt >= 0 ? place.servedAt : place.at - kShortOfPump;
+        if (!first || AlongLane(*first, lane) > landing) return;
+        const glm::vec3 there = lane.spline->EvaluatePosition(landing / lane.length);
         if (!IsFree(there, *lane.spline, *first)) return;
-        Release(*first);
-        first->VehicleMover()->Follower()->SetPercent(place.at / lane.length);
-        _movedUp.push_back(first);
+        Hold(*first);
+        first->VehicleMover()->Follower()->SetPercent(landing / lane.length);
+        _landed.push_back({first, 0});
         ++_movesUp;
     }
 
@@ -267,7 +300,6 @@ private:
 
     // A car done at its pump does not wait behind another pump's customer.
     void PassIfHeld(const Lane& lane, CustomerInVehicle& car) {
-        std::erase(_movedUp, &car);
         VehicleSplineMover* mover = car.VehicleMover();
         if (mover->CurrentVehicleSpeed() > 0 || !mover->Stoppers().empty() || mover->Hits().empty()) return;
         double holderAt = AlongLane(car, lane);
@@ -300,8 +332,8 @@ private:
 
     std::vector<CustomerInVehicle*> _cars;
     std::vector<Lane> _lanes;
-    std::vector<CustomerInVehicle*> _held;     // standing at the wait line by the bench's hand
-    std::vector<CustomerInVehicle*> _movedUp;  // moved up to their pump, not yet served
+    std::vector<CustomerInVehicle*> _held;  // standing by the bench's hand
+    std::vector<Landed> _landed;            // moved up to their pump, not yet served
     int _movesUp = 0, _passes = 0, _topUps = 0;
 };
 
