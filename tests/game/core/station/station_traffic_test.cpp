@@ -1,0 +1,200 @@
+// Traffic on the real site with both lanes full: the two lanes never cross, so no car on one lane
+// may ever wait for a car on the other, and a car done at its pump leaves at once whatever queues
+// behind it or beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/spline/spline.h"
+#include "engine/spline/spline_follower.h"
+#include "game/core/station/station_site.h"
+#include "game/core/station/vehicle_spline_mover.h"
+#include "game/core/zones/gas_tank.h"
+#include "library/utils/event_manager.h"
+#include "library/utils/game_events.h"
+
+namespace {
+
+using namespace StationSiteTesting;
+namespace Utils = PebblewickGames::Library::Utils;
+
+constexpr float kFrame = 1.0f / 64;
+
+// A box lying on the ground: centre, unit forward, half width (sideways) and half length.
+struct GroundBox {
+    glm::vec2 centre;
+    glm::vec2 forward;
+    float halfWidth;
+    float halfLength;
+    std::array<glm::vec2, 4> Corners() const {
+        const glm::vec2 side(forward.y, -forward.x);
+        return {centre + forward * halfLength + side * halfWidth, centre + forward * halfLength - side * halfWidth,
+                centre - forward * halfLength - side * halfWidth, centre - forward * halfLength + side * halfWidth};
+    }
+};
+
+bool Overlap(const GroundBox& a, const GroundBox& b) {
+    const auto ca = a.Corners(), cb = b.Corners();
+    for (const GroundBox* box : {&a, &b}) {
+        for (glm::vec2 axis : {box->forward, glm::vec2(box->forward.y, -box->forward.x)}) {
+            float minA = 1e9f, maxA = -1e9f, minB = 1e9f, maxB = -1e9f;
+            for (auto p : ca) minA = std::min(minA, glm::dot(p, axis)), maxA = std::max(maxA, glm::dot(p, axis));
+            for (auto p : cb) minB = std::min(minB, glm::dot(p, axis)), maxB = std::max(maxB, glm::dot(p, axis));
+            if (maxA < minB || maxB < minA) return false;
+        }
+    }
+    return true;
+}
+
+// The car's own box (or its front sensor's) when the car stands at `at` on a path, facing along it.
+GroundBox BoxAt(const Engine::SplineSample& at, const Engine::BoxCollider& box, const Engine::Transform& car) {
+    const glm::vec3 local = box.transform().position() - car.position() + box.center();
+    const glm::vec2 forward = glm::normalize(glm::vec2(at.direction.x, at.direction.z));
+    const float ahead = glm::dot(glm::vec2(local.x, local.z), glm::vec2(car.forward().x, car.forward().z));
+    return {glm::vec2(at.position.x, at.position.z) + forward * ahead, forward, box.size().x / 2, box.size().z / 2};
+}
+
+GroundBox TriggerBox(const std::string& name) {
+    Engine::GameObject* go = Engine::GameObject::Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    auto* box = go->GetComponent<Engine::BoxCollider>();
+    const glm::vec3 c = go->transform().TransformPoint(box->center());
+    return {glm::vec2(c.x, c.z), glm::vec2(0, 1), box->size().x / 2, box->size().z / 2};
+}
+
+// Every place a car of a lane stands on its way, from the lane's start until its exit trigger takes
+// it, as its body box and its front sensor box.
+struct LaneRun {
+    std::vector<Engine::SplineSample> at;
+    std::vector<GroundBox> bodies, sensors;
+};
+
+LaneRun RunAlong(const Engine::Spline& lane, const std::string& exitTrigger, const CustomerInVehicle& car) {
+    const Engine::Transform& t = car.transform();
+    const auto& body = *car.gameObject().GetComponent<Engine::BoxCollider>();
+    Engine::Transform* sensorObject = t.Find("FrontSensor");
+    EXPECT_NE(sensorObject, nullptr);
+    const auto& sensor = *sensorObject->gameObject().GetComponent<Engine::BoxCollider>();
+    const GroundBox exit = TriggerBox(exitTrigger);
+    LaneRun run;
+    const double length = lane.CalculateLength();
+    for (double d = 0; d <= length; d += 0.2) {
+        const Engine::SplineSample at = lane.Evaluate(d / length);
+        run.at.push_back(at);
+        run.bodies.push_back(BoxAt(at, body, t));
+        run.sensors.push_back(BoxAt(at, sensor, t));
+        if (Overlap(run.bodies.back(), exit)) break;
+    }
+    return run;
+}
+
+TEST(StationTraffic, NoCarOfOneLaneEverHasACarOfTheOtherLaneInItsFrontSensor) {
+    StationSite s(false);
+    GasZone& pumpA = *s.Pump(1);
+    GasZone& pumpB = *s.Pump(2);
+    ASSERT_NE(pumpA.Spline(), pumpB.Spline()) << "the pumps lie on the two lanes";
+    ASSERT_TRUE(s.station->SpawnCustomerInVehicle(pumpA, false));
+    const CustomerInVehicle& car = *StationSite::Cars().at(0);
+    const LaneRun laneA = RunAlong(*pumpA.Spline(), "ExitTrigger_LaneA", car);
+    const LaneRun laneB = RunAlong(*pumpB.Spline(), "ExitTrigger_LaneB", car);
+    ASSERT_GT(laneA.at.size(), 100u);
+    ASSERT_GT(laneB.at.size(), 100u);
+    const struct {
+        const char* name;
+        const LaneRun& driving;
+        const LaneRun& standing;
+    } cases[] = {{"lane A", laneA, laneB}, {"lane B", laneB, laneA}};
+    for (const auto& c : cases) {
+        int reaches = 0;
+        for (size_t i = 0; i < c.driving.sensors.size(); ++i) {
+            for (size_t j = 0; j < c.standing.bodies.size(); ++j) {
+                if (!Overlap(c.driving.sensors[i], c.standing.bodies[j])) continue;
+                if (++reaches <= 3)
+                    ADD_FAILURE() << "a car of " << c.name << " at (" << c.driving.at[i].position.x << ", "
+                                  << c.driving.at[i].position.z << ") has in its sensor a car of the other lane at ("
+                                  << c.standing.at[j].position.x << ", " << c.standing.at[j].position.z << ")";
+                break;
+            }
+        }
+        EXPECT_EQ(reaches, 0) << c.name;
+    }
+}
+
+struct FillEvents : Utils::EventListener<CustomerGasFillEvent> {
+    std::vector<CustomerInVehicle*> done;
+    FillEvents() { Utils::EventManager::AddListener<CustomerGasFillEvent>(this); }
+    ~FillEvents() override { Utils::EventManager::RemoveListener<CustomerGasFillEvent>(this); }
+    void OnPWEvent(CustomerGasFillEvent e) override { done.push_back(e.Customer.Get()); }
+};
+
+// Cars standing on lane A's stretch beside lane B's way out.
+int CarsStandingBesideLaneBsWayOut() {
+    int n = 0;
+    for (CustomerInVehicle* c : StationSite::Cars()) {
+        const glm::vec3 p = c->transform().position();
+        if (std::abs(p.x + 5.8f) < 0.5f && p.z > 9 && p.z < 17 && c->VehicleMover()->CurrentVehicleSpeed() == 0) ++n;
+    }
+    return n;
+}
+
+TEST(StationTraffic, WithBothLanesQueuedACarDoneAtItsPumpReachesItsExitWithinSeconds) {
+    StationSite s;
+    Player::Instance()->Body()->SetPosition(glm::vec3(4, 0, -6));  // out of every car's way
+    GasZone* pumps[] = {s.Pump(1), s.Pump(2)};
+    FillEvents fills;
+    struct Leaving {
+        GasZone* pump;
+        float since;
+        bool besideQueue;
+    };
+    std::map<CustomerInVehicle*, Leaving> leaving;
+    std::vector<float> wayOut[2];
+    int pump2LeftBesideQueue = 0;
+    size_t queuedA = 0, queuedB = 0;
+    for (int f = 0; f < 64 * 150; ++f) {
+        for (GasZone* pump : pumps) pump->GasTank()->SetCurrentGasAmount(pump->GasTank()->MaxGasAmount());
+        fills.done.clear();
+        s.Frames(1, kFrame);
+        const float now = Engine::Time::time();
+        size_t a = 0, b = 0;
+        for (CustomerInVehicle* c : StationSite::Cars()) (c->CurrentGasZone.Get() == pumps[0] ? a : b) += 1;
+        queuedA = std::max(queuedA, a);
+        queuedB = std::max(queuedB, b);
+        for (CustomerInVehicle* c : fills.done) {
+            const bool beside = CarsStandingBesideLaneBsWayOut() > 0;
+            leaving[c] = {c->CurrentGasZone.Get(), now, beside};
+        }
+        for (auto it = leaving.begin(); it != leaving.end();) {
+            if (it->first->gameObject().activeInHierarchy()) {
+                ASSERT_LT(now - it->second.since, 8.0f) << "a car done at pump " << (it->second.pump == pumps[0] ? 1 : 2)
+                                                         << " still has not left at ("
+                                                         << it->first->transform().position().x << ", "
+                                                         << it->first->transform().position().z << ")";
+                ++it;
+                continue;
+            }
+            const int lane = it->second.pump == pumps[0] ? 0 : 1;
+            wayOut[lane].push_back(now - it->second.since);
+            if (lane == 1 && it->second.besideQueue) ++pump2LeftBesideQueue;
+            it = leaving.erase(it);
+        }
+    }
+    EXPECT_GE(queuedA, 5u) << "lane A's queue reached back past its turn";
+    EXPECT_GE(queuedB, 4u);
+    EXPECT_GE(wayOut[0].size(), 6u) << "pump 1 served car after car";
+    EXPECT_GE(wayOut[1].size(), 6u) << "pump 2 served car after car";
+    EXPECT_GE(pump2LeftBesideQueue, 3) << "cars left pump 2 while lane A's queue stood beside their way out";
+    for (int lane : {0, 1})
+        for (float t : wayOut[lane]) EXPECT_LT(t, 6.0f) << "pump " << lane + 1;
+}
+
+}  // namespace
