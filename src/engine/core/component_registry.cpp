@@ -6,8 +6,9 @@
 
 namespace Engine {
 
-void ComponentRegistry::AddFactory(std::string name, std::type_index type, Factory factory) {
+void ComponentRegistry::AddFactory(std::string name, std::type_index type, Factory factory, ContactHooks hooks) {
     _nameByType[type] = name;
+    _hooksByType[type] = hooks;
     _byName[name] = Entry{name, std::move(factory)};
 }
 
@@ -23,6 +24,11 @@ const std::string& ComponentRegistry::NameOf(const Component& c) const {
     static const std::string empty;
     auto it = _nameByType.find(std::type_index(typeid(c)));
     return it == _nameByType.end() ? empty : it->second;
+}
+
+ContactHooks ComponentRegistry::ContactHooksOf(const Component& c) const {
+    auto it = _hooksByType.find(std::type_index(typeid(c)));
+    return it == _hooksByType.end() ? kAllContactHooks : it->second;
 }
 
 std::vector<std::string> ComponentRegistry::Names() const {

@@ -53,6 +53,13 @@ struct ColliderProxy {
     ContactTargets targets;
     unsigned long long targetsObjectStamp = 0, targetsBodyStamp = 0;
     Rigidbody* targetsBody = nullptr;
+    // What those receivers can hear (ContactHooks bits), and what it was worked out from: a pair
+    // nobody on either side can hear is never made.
+    unsigned char hears = 0;
+    bool hearsKnown = false;
+    unsigned long long hearsObjectStamp = 0, hearsBodyStamp = 0;
+    Rigidbody* hearsBody = nullptr;
+    bool inLastStep = false;  // it was in the world when the last step tested contacts
 };
 
 struct BodyRecord {
@@ -135,6 +142,10 @@ struct PhysicsWorld::Impl {
     void AddEvent(ContactEvent::Kind kind, const PairState& pair, btPersistentManifold* manifold);
     void DeliverEvents();
 
+    bool RefreshHearing(ColliderProxy& p);
+    void Reinsert(ColliderProxy& p);
+    void CarryOverContacts(ColliderProxy& p);
+    std::vector<ColliderProxy*> gainedHearing;  // this sync's colliders that began to hear more
     void SendExit(const PairState& pair);
     ContactTargets TargetsOf(Collider& c);
     bool LayersTouch(int a, int b) const { return (owner.LayerCollisionMask(a) >> b) & 1u; }

@@ -42,8 +42,12 @@ public:
         auto* b = static_cast<ColliderProxy*>(o1->getUserPointer());
         if (a->body && a->body == b->body) return false;
         if (!_impl.LayersTouch(a->layer, b->layer)) return false;
-        if (a->trigger || b->trigger) return true;
-        return a->dynamicPart || b->dynamicPart;  // solid contacts are reported when a dynamic body is involved
+        // These pairs only report: one that no behaviour on either side can hear costs a narrowphase
+        // test every step for nothing (a walker's trigger on the ground, say).
+        const unsigned heard = a->hears | b->hears;
+        if (a->trigger || b->trigger) return (heard & kTriggerHooks) != 0;
+        // Solid contacts are reported when a dynamic body is involved.
+        return (a->dynamicPart || b->dynamicPart) && (heard & kCollisionHooks) != 0;
     }
 
 private:
@@ -129,6 +133,33 @@ void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<Ref<Behavio
     if (body && &body->gameObject() != &c.gameObject()) collect(body->gameObject());
 }
 
+// Worked out again only when the components of the collider's object or its body's object change,
+// or it moves to another body. True when what it hears changed.
+bool PhysicsWorld::Impl::RefreshHearing(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    const unsigned long long objectStamp = c.gameObject().componentsStamp();
+    const unsigned long long bodyStamp = p.body ? p.body->gameObject().componentsStamp() : 0;
+    if (p.hearsKnown && p.hearsObjectStamp == objectStamp && p.hearsBodyStamp == bodyStamp && p.hearsBody == p.body) {
+        return false;
+    }
+    const ComponentRegistry& registry = Runtime::Current().registry();
+    unsigned hooks = kNoContactHooks;
+    auto add = [&](const GameObject& obj) {
+        for (const auto& component : obj.components()) {
+            if (dynamic_cast<const Behaviour*>(component.get())) hooks |= registry.ContactHooksOf(*component);
+        }
+    };
+    add(c.gameObject());
+    if (p.body && &p.body->gameObject() != &c.gameObject()) add(p.body->gameObject());
+    const bool changed = !p.hearsKnown || p.hears != hooks;
+    p.hears = static_cast<unsigned char>(hooks);
+    p.hearsKnown = true;
+    p.hearsObjectStamp = objectStamp;
+    p.hearsBodyStamp = bodyStamp;
+    p.hearsBody = p.body;
+    return changed;
+}
+
 ContactTargets PhysicsWorld::Impl::TargetsOf(Collider& c) {
     ColliderProxy* p = c.proxy();
     if (!p) {  // left the world during this delivery: resolved afresh, once
@@ -194,6 +225,53 @@ void PhysicsWorld::Impl::ApplyFlags(ColliderProxy& p) {
     if (p.inWorld) {
         RemoveFromWorld(p);
         AddToWorld(p);
+    }
+}
+
+void PhysicsWorld::Impl::Reinsert(ColliderProxy& p) {
+    if (!p.inWorld) return;
+    RemoveFromWorld(p);
+    AddToWorld(p);
+}
+
+// A collider that nobody heard had no pairs made for it, so its contacts were never entered. Once a
+// listener arrives, the contacts it had at the last step count as entered, as they would have been
+// had the pairs been there all along: the listener hears them stay, not begin.
+void PhysicsWorld::Impl::CarryOverContacts(ColliderProxy& p) {
+    if (!p.inWorld || p.quiet) return;
+    struct Found final : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* self = nullptr;
+        std::vector<std::pair<const btCollisionObject*, float>> hits;  // other, nearest distance
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            const btCollisionObject* other = w0->getCollisionObject() == self ? w1->getCollisionObject()
+                                                                               : w0->getCollisionObject();
+            for (auto& [o, d] : hits) {
+                if (o == other) {
+                    d = std::min(d, static_cast<float>(cp.getDistance()));
+                    return 0;
+                }
+            }
+            hits.emplace_back(other, static_cast<float>(cp.getDistance()));
+            return 0;
+        }
+    } found;
+    found.self = &p.object;
+    world->contactTest(&p.object, found);
+    for (const auto& [other, distance] : found.hits) {
+        if (other->getUserIndex() != kProxyTag) continue;
+        auto* q = static_cast<ColliderProxy*>(other->getUserPointer());
+        if (!q->inWorld || q->quiet || !q->inLastStep) continue;
+        if (!filter->needBroadphaseCollision(p.object.getBroadphaseHandle(), q->object.getBroadphaseHandle())) continue;
+        const bool trigger = p.trigger || q->trigger;
+        if (trigger && distance > 0) continue;  // as the step tells a trigger's overlap
+        ColliderProxy* a = &p;
+        ColliderProxy* b = q;
+        if (a->id > b->id) std::swap(a, b);
+        const PairState key{a, b, a->id, b->id, trigger, true};
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, PairLess);
+        if (it != pairs.end() && !PairLess(key, *it)) continue;  // known already
+        pairs.insert(it, key);
     }
 }
 
@@ -320,10 +398,20 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-    if (attachDirty) {
-        attachDirty = false;
-        for (auto& p : proxies) ResolveAttachment(*p);
+    // Who hears what first, while Bullet still holds every collider where the last step saw it.
+    gainedHearing.clear();
+    for (auto& up : proxies) {
+        ColliderProxy& p = *up;
+        const unsigned char before = p.hears;
+        // Only a new parent somewhere above can change the body it moves with.
+        if (attachDirty || p.collider->transform().lineage() != p.lineage) ResolveAttachment(p);
+        if (RefreshHearing(p)) {
+            if (p.inLastStep && (p.hears & ~before) != 0) gainedHearing.push_back(&p);
+            Reinsert(p);
+        }
     }
+    attachDirty = false;
+    for (ColliderProxy* p : gainedHearing) CarryOverContacts(*p);
     for (auto& up : proxies) {
         ColliderProxy& p = *up;
         Collider& c = *p.collider;
@@ -331,8 +419,6 @@ void PhysicsWorld::Impl::SyncAll() {
         const unsigned long long v = t.version();
         if (v != p.version) {
             p.version = v;
-            // Only a new parent somewhere above can change the body it moves with.
-            if (t.lineage() != p.lineage) ResolveAttachment(p);
             const glm::vec3 scale = t.lossyScale();
             if (scale != p.scale) {
                 p.scale = scale;
@@ -451,6 +537,7 @@ void PhysicsWorld::Impl::WakeMovedProxies() {
     for (auto& p : proxies) {
         p->object.forceActivationState(p->moved ? ACTIVE_TAG : ISLAND_SLEEPING);
         p->moved = false;
+        p->inLastStep = true;
     }
 }
 
@@ -693,6 +780,7 @@ void PhysicsWorld::Register(Collider& c) {
     c._proxy = p.get();
     _impl->RebuildShape(*p);
     _impl->ResolveAttachment(*p);
+    _impl->RefreshHearing(*p);
     _impl->ApplyFlags(*p);
     _impl->PlaceProxy(*p);
     _impl->AddToWorld(*p);
