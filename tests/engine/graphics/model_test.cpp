@@ -190,6 +190,7 @@ TEST(Model, EveryModelPrefabLoadsWithoutErrorsAndHasItsNamedParts) {
         {"prefabs/car_model.json", {"body", "cabin"}},
         {"prefabs/ev_model.json", {"body", "cabin"}},
         {"prefabs/truck_model.json", {"cab", "tank"}},
+        {"prefabs/battery_truck_model.json", {"cab", "battery_box", "cable_box"}},
         {"prefabs/pump_model.json", {"body", "screen", "holder"}},
         {"prefabs/charger_model.json", {"post", "screen", "plug"}},
         {"prefabs/tank_model.json", {"shell", "lid"}},

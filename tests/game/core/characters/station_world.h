@@ -32,11 +32,9 @@ struct StationWorld : Testing::GameRuntime {
 
     Player* player = nullptr;
 
-    StationWorld() : GameRuntime("forecourt-station") {
-        rt.scenes().LoadScene("gas_station_1");
-        Frames(2);
-        player = Player::Instance();
-    }
+    StationWorld() : GameRuntime("forecourt-station") { Load(); }
+    // A restart: the site on the saves a first world left.
+    explicit StationWorld(const Testing::SavesIn& saves) : GameRuntime(saves) { Load(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Step(kFrame);
@@ -60,6 +58,13 @@ struct StationWorld : Testing::GameRuntime {
     T* Find(const std::string& name) const {
         Engine::GameObject* go = Engine::GameObject::Find(name);
         return go ? go->GetComponent<T>() : nullptr;
+    }
+
+private:
+    void Load() {
+        rt.scenes().LoadScene("gas_station_1");
+        Frames(2);
+        player = Player::Instance();
     }
 };
 

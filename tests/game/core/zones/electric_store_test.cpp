@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/core/characters/station_world.h"
 #include "game/core/progress/progress_manager.h"
@@ -43,7 +44,7 @@ struct ChargerWorld : StationWorld {
     }
     static Engine::GameObject* StoreObject() {
         Engine::GameObject* charger = Engine::GameObject::Find("GasZone_Charger");
-        Engine::Transform* t = charger ? charger->transform().Find("ChargerBuilt/ElectricStore") : nullptr;
+        Engine::Transform* t = charger ? charger->transform().Find("ChargerBuilt/ElectricSupply/ElectricStore") : nullptr;
         return t ? &t->gameObject() : nullptr;
     }
     CharacterAction Action() const { return player->Action().CurrentState(); }
@@ -107,6 +108,9 @@ TEST(ElectricStore, TheCableCarriedToADryChargerChargesItFullConservingTheCharge
     w.charger->SetCurrentGasAmount(0);
     w.Stand(w.AtCableRack(), 1.0f);
     ASSERT_EQ(w.Action(), CharacterAction::HoldingHose);
+    // The cable plugs in as the player enters the charger's zone, which may be before he stops.
+    float attachedAt = -1;
+    w.cableRack->OnHoseAttached().AddListener([&] { attachedAt = Engine::Time::time(); });
     ASSERT_TRUE(w.DriveTo(w.AtCharger()));
     ASSERT_EQ(w.Action(), CharacterAction::None);
     ASSERT_EQ(w.cableRack->ActiveHoses().size(), 1u);
@@ -128,7 +132,8 @@ TEST(ElectricStore, TheCableCarriedToADryChargerChargesItFullConservingTheCharge
     EXPECT_NEAR(chargerStart + chargedIn - drawnOut, w.charger->CurrentGasAmount(), 1e-2);
     EXPECT_GE(chargedIn, w.charger->MaxGasAmount() - 1e-2);
     // A second to start, then the charger tank's speed (25 a second) for what it took.
-    EXPECT_NEAR(frames * StationWorld::kFrame, 1 + chargedIn / w.charger->PumpSpeed(), 0.2f);
+    ASSERT_GE(attachedAt, 0);
+    EXPECT_NEAR(Engine::Time::time() - attachedAt, 1 + chargedIn / w.charger->PumpSpeed(), 0.2f);
     EXPECT_EQ(w.cableRack->HoseControllers()[0]->Status, GasTankHoseStatus::Dropped);
 }
 
