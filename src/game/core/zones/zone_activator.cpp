@@ -234,6 +234,8 @@ void ZoneActivatorFilled::Fields(Engine::FieldVisitor& v) {
 // ---- GasTankZoneActivator ----
 
 bool GasTankZoneActivator::IsZoneAvailable() const {
+    // A pad not out on the site (its station not bought yet) calls nothing.
+    if (!gameObject().activeInHierarchy()) return false;
     if (!ZoneActivatorFilled::IsZoneAvailable() || !GasTankZoneCanActivate) return false;
     if (_isRewarded) return CanShowRewarded();
     Player* player = Player::Instance();

@@ -130,15 +130,21 @@ TEST(ElectricTruck, TheStoreIsTheElectricStationsTankWithItsOwnPadsRoadAndBatter
 
 TEST(ElectricTruck, TheStoresPadsAndTruckComeOnlyWithTheCharger) {
     ElectricSupplyWorld w(false);
+    w.SetMoney(500);
     Engine::GameObject* pad = &w.zone->PaidActivator()->gameObject();
     EXPECT_FALSE(pad->activeInHierarchy());
     EXPECT_FALSE(w.zone->FreeActivator()->gameObject().activeInHierarchy());
     EXPECT_FALSE(w.zone->Tank()->gameObject().activeInHierarchy());
+    // Pads not out on the site are not to be used (by the player or anyone playing for him).
+    EXPECT_FALSE(w.zone->PaidActivator()->IsZoneAvailable());
+    EXPECT_FALSE(w.zone->FreeActivator()->IsZoneAvailable());
     w.Find<BuyableZone>("BuyableZone_Charger")->Buy(true);
     w.Frames(2);
     EXPECT_TRUE(pad->activeInHierarchy());
     EXPECT_TRUE(w.zone->FreeActivator()->gameObject().activeInHierarchy());
     EXPECT_TRUE(w.zone->Tank()->gameObject().activeInHierarchy());
+    w.Seconds(1);  // the purchase's camera shot gives the player back
+    EXPECT_TRUE(w.zone->PaidActivator()->IsZoneAvailable());
 }
 
 // A paid truck called from its pad: the drive in, the cable offered after 0.7 s, the player's carry,
