@@ -1,7 +1,6 @@
 #include "game/core/station/price_graph.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -19,7 +18,6 @@
 #include "game/core/station/station_manager.h"
 #include "library/utils/level_shared_manager.h"
 #include "library/utils/poolable_object.h"
-#include "library/utils/pw_maths.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -28,9 +26,19 @@ namespace PebblewickGames::Game::Core {
 glm::vec3 PriceGraph::ToBoard(const glm::vec3& world) const { return transform().InverseTransformPoint(world); }
 glm::vec3 PriceGraph::ToWorld(const glm::vec3& board) const { return transform().TransformPoint(board); }
 
-PriceGraph::Box PriceGraph::BoxOf(const Engine::RectTransform& rect) const {
+PriceGraphWindow PriceGraph::BoxOf(const Engine::RectTransform& rect) const {
     const auto corners = rect.GetWorldCorners();
-    return {ToBoard(corners[0]), ToBoard(corners[2])};
+    return {glm::vec2(ToBoard(corners[0])), glm::vec2(ToBoard(corners[2]))};
+}
+
+PriceGraphSeries::Settings PriceGraph::LineSettings() const {
+    return {_lineHeightPerDollar, _lineSpeedX, glm::vec2(_lineRendererPointOffset), std::nullopt};
+}
+
+void PriceGraph::LiftPoints() {
+    _lineRendererPoints.resize(_line.Points.size());
+    for (size_t i = 0; i < _line.Points.size(); ++i)
+        _lineRendererPoints[i] = glm::vec3(_line.Points[i], _lineZ + _lineRendererPointOffset.z);
 }
 
 void PriceGraph::Awake() {
@@ -64,13 +72,14 @@ void PriceGraph::ToggleContainerAlpha() {
 
 void PriceGraph::StartGraph() {
     const glm::vec3 start = _graphStartPoint ? ToBoard(_graphStartPoint->position()) : glm::vec3(0);
-    _lineRendererPoints.clear();
-    _lineRendererPoints.push_back(start + _lineRendererPointOffset);
-    _lineRendererPoints.push_back(start + glm::vec3(_lineSpeedX * Engine::Time::deltaTime(), 0, 0) + _lineRendererPointOffset);
+    _station = StationManager::Instance();
+    _lineZ = start.z;
+    _line.Start(glm::vec2(start), _station ? _station->NewBaseGasPrice() : 0.0f, Engine::Time::deltaTime(),
+                LineSettings());
+    LiftPoints();
     DrawLine();
     for (auto& hidden : _hiddenStart)
         if (hidden) hidden->gameObject().SetActive(true);
-    _station = StationManager::Instance();
     _isActive = true;
 }
 
@@ -82,30 +91,22 @@ void PriceGraph::LateUpdate() {
 }
 
 void PriceGraph::AdvanceLine(float oldBase, float newBase, float deltaTime) {
-    glm::vec3& head = _lineRendererPoints.back();
-    if (oldBase == newBase) {
-        head.x += _lineSpeedX * deltaTime;
-    } else {
-        const float startZ = _graphStartPoint ? ToBoard(_graphStartPoint->position()).z : head.z;
-        const glm::vec3 at(head.x + _lineSpeedX * deltaTime, (newBase - oldBase) * _lineHeightPerDollar + head.y, startZ);
-        _lineRendererPoints.push_back(at + _lineRendererPointOffset);
-        _lineRendererPoints.push_back(at + glm::vec3(1, 0, 0) + _lineRendererPointOffset);  // the new head
-        AddMarkerDot(at);
-    }
+    if (const auto corner = _line.Advance(newBase, newBase - oldBase, deltaTime, LineSettings())) AddMarkerDot(*corner);
     Scroll();
     TrimLeft();
+    LiftPoints();
     DrawLine();
     PlaceLabelAndArrow(newBase);
 }
 
-void PriceGraph::AddMarkerDot(const glm::vec3& at) {
+void PriceGraph::AddMarkerDot(glm::vec2 at) {
     auto* shared = Utils::LevelSharedManager::InstanceIfExists();
     Utils::SimpleObjectPooler* pool = shared ? shared->UICirclePooler.Get() : nullptr;
     Utils::PoolableObject* dot = pool ? pool->GetPooledObject() : nullptr;
     if (!dot) return;  // a board without dots still draws its line
     Engine::Transform& t = dot->transform();
     if (_graphArea) t.SetParent(&_graphArea->transform());
-    t.SetPosition(ToWorld(at + _lineCirclePointOffset));
+    t.SetPosition(ToWorld(glm::vec3(at, _lineZ) + _lineCirclePointOffset));
     t.SetLocalScale(t.localScale() * _lineCircleScale);
     dot->Execute();
     dot->gameObject().SetActive(true);
@@ -113,40 +114,31 @@ void PriceGraph::AddMarkerDot(const glm::vec3& at) {
 }
 
 void PriceGraph::Scroll() {
-    if (!_graphConfiner) return;
-    const Box box = BoxOf(*_graphConfiner);
-    const glm::vec3 head = _lineRendererPoints.back();
-    const float sx = head.x > box.max.x ? head.x - box.max.x : 0.0f;
-    // Leaving at either side puts the head on the top edge: a rising price has the room above it.
-    const float sy = (head.y > box.max.y || head.y < box.min.y) ? head.y - box.max.y : 0.0f;
-    if (sx == 0 && sy == 0) return;
-    const glm::vec3 shift(sx, sy, 0);
-    for (auto& p : _lineRendererPoints) p -= shift;
+    if (!_graphConfiner || _line.Points.empty()) return;
+    const glm::vec2 by = PriceGraphSeries::ScrollFor(_line.Points.back(), BoxOf(*_graphConfiner));
+    if (by == glm::vec2(0)) return;
+    _line.Shift(by);
     for (auto& dot : _lineCircles)
-        if (dot) dot->transform().SetPosition(ToWorld(ToBoard(dot->transform().position()) - shift));
+        if (dot) dot->transform().SetPosition(ToWorld(ToBoard(dot->transform().position()) + glm::vec3(by, 0)));
 }
 
 void PriceGraph::TrimLeft() {
     if (!_graphConfiner) return;
     const float left = BoxOf(*_graphConfiner).min.x;
-    // One point stays outside, so the line still reaches the left edge.
-    const auto pointsOut = std::count_if(_lineRendererPoints.begin(), _lineRendererPoints.end(),
-                                         [left](const glm::vec3& p) { return p.x < left; });
-    if (pointsOut >= 2) _lineRendererPoints.erase(_lineRendererPoints.begin(), _lineRendererPoints.begin() + (pointsOut - 1));
-    const auto dotsOut = std::count_if(_lineCircles.begin(), _lineCircles.end(),
-                                       [this, left](const auto& dot) { return dot && ToBoard(dot->transform().position()).x < left; });
-    if (dotsOut >= 2) {
-        for (auto it = _lineCircles.begin(); it != _lineCircles.begin() + (dotsOut - 1); ++it)
-            if (*it) (*it)->Destroy();
-        _lineCircles.erase(_lineCircles.begin(), _lineCircles.begin() + (dotsOut - 1));
-    }
+    _line.TrimLeftOf(left);
+    const auto dotsOut = PriceGraphSeries::ScrolledOut(_lineCircles, left, [this, left](const auto& dot) {
+        return dot ? ToBoard(dot->transform().position()).x : left;
+    });
+    for (auto it = _lineCircles.begin(); it != _lineCircles.begin() + dotsOut; ++it)
+        if (*it) (*it)->Destroy();
+    _lineCircles.erase(_lineCircles.begin(), _lineCircles.begin() + dotsOut);
 }
 
 void PriceGraph::DrawLine() {
     if (!_lineRenderer) return;
     std::vector<glm::vec3> drawn = _lineRendererPoints;
     if (_graphArea) {
-        const Box area = BoxOf(*_graphArea);
+        const PriceGraphWindow area = BoxOf(*_graphArea);
         for (auto& p : drawn) {
             p.x = std::clamp(p.x, area.min.x + _graphAreaLineInset.x, std::max(area.min.x + _graphAreaLineInset.x, area.max.x - _graphAreaLineInset.x));
             p.y = std::clamp(p.y, area.min.y + _graphAreaLineInset.y, std::max(area.min.y + _graphAreaLineInset.y, area.max.y - _graphAreaLineInset.y));
@@ -158,15 +150,14 @@ void PriceGraph::DrawLine() {
 }
 
 void PriceGraph::PlaceLabelAndArrow(float newBase) {
+    if (_lineRendererPoints.empty()) return;
     const glm::vec3 head = _lineRendererPoints.back();
     if (_priceText) {
         _priceText->text = fmt::format("{:.2f} $", newBase);
         _priceText->transform().SetPosition(ToWorld(head + glm::vec3(_priceTextOffsetFromLine, 0)));
     }
     if (_lineArrow && _lineRendererPoints.size() >= 2) {
-        const glm::vec3 previous = _lineRendererPoints[_lineRendererPoints.size() - 2];
-        const float angle = std::atan2(head.y - previous.y, head.x - previous.x) * Library::Utils::PWMaths::Rad2Deg;
-        _lineArrow->SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
+        _lineArrow->SetLocalRotation(glm::angleAxis(glm::radians(_line.HeadAngleDegrees()), glm::vec3(0, 0, 1)));
         _lineArrow->SetPosition(ToWorld(head + glm::vec3(_lineArrowOffsetFromLine, 0)));
     }
 }

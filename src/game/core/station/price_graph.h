@@ -9,6 +9,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "game/core/station/price_graph_series.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 
@@ -56,14 +57,15 @@ protected:
     void LateUpdate() override;
 
 private:
-    struct Box {
-        glm::vec3 min;  // bottom-left corner, in the board's space
-        glm::vec3 max;  // top-right corner
-    };
     glm::vec3 ToBoard(const glm::vec3& world) const;
     glm::vec3 ToWorld(const glm::vec3& board) const;
-    Box BoxOf(const Engine::RectTransform& rect) const;
-    void AddMarkerDot(const glm::vec3& at);
+    // The rectangle in the board's space.
+    PriceGraphWindow BoxOf(const Engine::RectTransform& rect) const;
+    PriceGraphSeries::Settings LineSettings() const;
+    // The line's 2D points on the board's face, at the start point's depth and lifted off by the
+    // point offset.
+    void LiftPoints();
+    void AddMarkerDot(glm::vec2 at);
     void Scroll();
     void TrimLeft();
     void DrawLine();
@@ -89,6 +91,8 @@ private:
 
     bool _isActive = false;
     Engine::Ref<StationManager> _station;  // found once, when the graph starts
+    PriceGraphSeries _line;
+    float _lineZ = 0;  // the line lies in the start point's plane of the board
     std::vector<glm::vec3> _lineRendererPoints;
     std::vector<Engine::Ref<Library::Utils::PoolableObject>> _lineCircles;
 };

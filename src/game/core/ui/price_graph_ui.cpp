@@ -1,8 +1,5 @@
 #include "game/core/ui/price_graph_ui.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/field_json.h"
@@ -21,7 +18,6 @@
 #include "game/core/ui/hud_texts.h"
 #include "library/utils/level_shared_manager.h"
 #include "library/utils/poolable_object.h"
-#include "library/utils/pw_maths.h"
 
 namespace PebblewickGames::Game::Core {
 
@@ -51,7 +47,7 @@ glm::vec2 PriceGraphUI::ToArea(const glm::vec3& world) const {
     return glm::vec2(_graphArea->transform().InverseTransformPoint(world));
 }
 
-PriceGraphUI::Box PriceGraphUI::BoxOf(Engine::RectTransform& rect) const {
+PriceGraphWindow PriceGraphUI::BoxOf(Engine::RectTransform& rect) const {
     if (!rect.gameObject().activeInHierarchy()) Engine::LayOutBranch(rect);
     const auto corners = rect.GetWorldCorners();
     const glm::vec2 a = ToArea(corners[0]), b = ToArea(corners[2]);
@@ -109,11 +105,8 @@ void PriceGraphUI::StartGraph() {
     if (_graphStartPoint && !_graphStartPoint->gameObject().activeInHierarchy())
         Engine::LayOutBranch(*_graphStartPoint);
     const glm::vec2 start = _graphStartPoint ? ToArea(_graphStartPoint->transform().position()) : glm::vec2(0);
-    const glm::vec2 next(_lineSpeedX * Engine::Time::deltaTime(), 0);
     TakeLine(_base, _lineColor);
-    _base.Points = {start, start + next};
-    _base.HeadPrice = base;
-    _base.HeadIsStep = false;
+    _base.Start(start, base, Engine::Time::deltaTime(), BaseLineSettings());
     Draw(_base);
     if (_showPlayerPrice) {
         TakeLine(_player, _playerLineColor);
@@ -121,9 +114,7 @@ void PriceGraphUI::StartGraph() {
         // markup is.
         const float price = station ? station->NewGasPrice() : base;
         const glm::vec2 rise(0, (price - base) * _lineHeightPerDollar);
-        _player.Points = {start + rise, start + rise + next};
-        _player.HeadPrice = price;
-        _player.HeadIsStep = false;
+        _player.Start(start + rise, price, Engine::Time::deltaTime(), PlayerLineSettings());
         Draw(_player);
     }
     if (_graphContainer) _graphContainer->gameObject().SetActive(true);
@@ -137,15 +128,25 @@ void PriceGraphUI::LateUpdate() {
     AdvanceLines(station->NewBaseGasPrice(), station->NewGasPrice(), Engine::Time::deltaTime());
 }
 
+PriceGraphSeries::Settings PriceGraphUI::BaseLineSettings() const {
+    return {_lineHeightPerDollar, _lineSpeedX, glm::vec2(0), 0.0f};
+}
+
+PriceGraphSeries::Settings PriceGraphUI::PlayerLineSettings() const {
+    return {_lineHeightPerDollar, _lineSpeedX, glm::vec2(0), _playerMinStepSpacing};
+}
+
 void PriceGraphUI::AdvanceLines(float basePrice, float playerPrice, float deltaTime) {
     if (_base.Points.size() < 2) return;
-    if (Advance(_base, basePrice, deltaTime, 0)) AddMarkerDot(_base.Points[_base.Points.size() - 2]);
-    if (_showPlayerPrice && _player.Points.size() >= 2) Advance(_player, playerPrice, deltaTime, _playerMinStepSpacing);
+    if (const auto corner = _base.Advance(basePrice, basePrice - _base.HeadPrice(), deltaTime, BaseLineSettings()))
+        AddMarkerDot(*corner);
+    if (_showPlayerPrice && _player.Points.size() >= 2)
+        _player.Advance(playerPrice, playerPrice - _player.HeadPrice(), deltaTime, PlayerLineSettings());
     Scroll();
     if (_graphConfiner) {
         const float left = BoxOf(*_graphConfiner).min.x;
-        Trim(_base, left);
-        Trim(_player, left);
+        _base.TrimLeftOf(left);
+        _player.TrimLeftOf(left);
         TrimDots(left);
     }
     Draw(_base);
@@ -156,29 +157,6 @@ void PriceGraphUI::AdvanceLines(float basePrice, float playerPrice, float deltaT
         PlaceLabel(_player, _playerPriceText.Get(), _playerPriceTextOffsetFromLine);
         PlaceArrow(_player, _playerLineArrow.Get(), _lineArrowOffsetFromLine);
     }
-}
-
-bool PriceGraphUI::Advance(Series& series, float price, float deltaTime, float minStepSpacing) {
-    glm::vec2& head = series.Points.back();
-    const float step = price - series.HeadPrice;
-    series.HeadPrice = price;
-    if (step == 0) {
-        head.x += _lineSpeedX * deltaTime;
-        return false;
-    }
-    const float dy = step * _lineHeightPerDollar;
-    glm::vec2& before = series.Points[series.Points.size() - 2];
-    if (series.HeadIsStep && head.x - before.x < minStepSpacing + 1) {
-        // Too close to the last step: that step grows instead.
-        head += glm::vec2(_lineSpeedX * deltaTime, dy);
-        before.y += dy;
-        return false;
-    }
-    const glm::vec2 at(head.x + _lineSpeedX * deltaTime, head.y + dy);
-    series.Points.push_back(at);
-    series.Points.push_back(at + glm::vec2(1, 0));  // the new head
-    series.HeadIsStep = true;
-    return true;
 }
 
 void PriceGraphUI::AddMarkerDot(glm::vec2 at) {
@@ -196,34 +174,21 @@ void PriceGraphUI::AddMarkerDot(glm::vec2 at) {
 // The base line's head leads: both lines move together, so the markup keeps its height.
 void PriceGraphUI::Scroll() {
     if (!_graphConfiner) return;
-    const Box box = BoxOf(*_graphConfiner);
-    const glm::vec2 head = _base.Points.back();
-    const float sx = head.x > box.max.x ? head.x - box.max.x : 0.0f;
-    // Leaving at either side puts the head on the top edge: a rising price has the room above it.
-    const float sy = (head.y > box.max.y || head.y < box.min.y) ? head.y - box.max.y : 0.0f;
-    if (sx == 0 && sy == 0) return;
-    const glm::vec2 shift(sx, sy);
-    for (auto& p : _base.Points) p -= shift;
-    for (auto& p : _player.Points) p -= shift;
+    const glm::vec2 by = PriceGraphSeries::ScrollFor(_base.Points.back(), BoxOf(*_graphConfiner));
+    if (by == glm::vec2(0)) return;
+    _base.Shift(by);
+    _player.Shift(by);
     for (auto& dot : _lineCircles)
-        if (dot) dot->transform().SetLocalPosition(dot->transform().localPosition() - glm::vec3(shift, 0));
-}
-
-void PriceGraphUI::Trim(Series& series, float left) {
-    // One point stays outside, so the line still reaches the left edge.
-    const auto out =
-        std::count_if(series.Points.begin(), series.Points.end(), [left](const glm::vec2& p) { return p.x < left; });
-    if (out >= 2) series.Points.erase(series.Points.begin(), series.Points.begin() + (out - 1));
+        if (dot) dot->transform().SetLocalPosition(dot->transform().localPosition() + glm::vec3(by, 0));
 }
 
 void PriceGraphUI::TrimDots(float left) {
-    const auto out = std::count_if(_lineCircles.begin(), _lineCircles.end(), [left](const auto& dot) {
-        return dot && dot->transform().localPosition().x < left;
+    const auto out = PriceGraphSeries::ScrolledOut(_lineCircles, left, [left](const auto& dot) {
+        return dot ? dot->transform().localPosition().x : left;
     });
-    if (out < 2) return;
-    for (auto it = _lineCircles.begin(); it != _lineCircles.begin() + (out - 1); ++it)
+    for (auto it = _lineCircles.begin(); it != _lineCircles.begin() + out; ++it)
         if (*it) (*it)->Destroy();
-    _lineCircles.erase(_lineCircles.begin(), _lineCircles.begin() + (out - 1));
+    _lineCircles.erase(_lineCircles.begin(), _lineCircles.begin() + out);
 }
 
 void PriceGraphUI::Draw(const Series& series) {
@@ -232,7 +197,7 @@ void PriceGraphUI::Draw(const Series& series) {
 
 void PriceGraphUI::PlaceLabel(const Series& series, Engine::Text* text, glm::vec2 offset) {
     if (!text || series.Points.empty()) return;
-    text->text = PriceText(series.HeadPrice) + " $";
+    text->text = PriceText(series.HeadPrice()) + " $";
     if (_graphArea)
         text->transform().SetPosition(
             _graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
@@ -240,11 +205,9 @@ void PriceGraphUI::PlaceLabel(const Series& series, Engine::Text* text, glm::vec
 
 void PriceGraphUI::PlaceArrow(const Series& series, Engine::Transform* arrow, glm::vec2 offset) {
     if (!arrow || series.Points.size() < 2) return;
-    const glm::vec2 head = series.Points.back();
-    const glm::vec2 previous = series.Points[series.Points.size() - 2];
-    const float angle = std::atan2(head.y - previous.y, head.x - previous.x) * Library::Utils::PWMaths::Rad2Deg;
-    arrow->SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1)));
-    if (_graphArea) arrow->SetPosition(_graphArea->transform().TransformPoint(glm::vec3(head + offset, 0)));
+    arrow->SetLocalRotation(glm::angleAxis(glm::radians(series.HeadAngleDegrees()), glm::vec3(0, 0, 1)));
+    if (_graphArea)
+        arrow->SetPosition(_graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
 }
 
 void PriceGraphUI::Fields(Engine::FieldVisitor& v) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "game/core/station/price_graph_series.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 
@@ -34,11 +35,8 @@ class StationManager;
 
 class PriceGraphUI : public Engine::Behaviour, public Utils::EventListener<LevelEvent> {
 public:
-    // One line of the graph and what belongs to it.
-    struct Series {
-        std::vector<glm::vec2> Points;  // oldest first, in the graph area's space; the last is the head
-        float HeadPrice = 0;            // the price the head stands for
-        bool HeadIsStep = false;        // the head and the point before it are the last step
+    // One line of the graph, in the graph area's space, and the line component drawing it.
+    struct Series : PriceGraphSeries {
         Engine::Ref<Library::Utils::PoolableObject> Line;
     };
 
@@ -68,20 +66,16 @@ protected:
     void LateUpdate() override;
 
 private:
-    struct Box {
-        glm::vec2 min;
-        glm::vec2 max;
-    };
     glm::vec2 ToArea(const glm::vec3& world) const;
     // The rectangle in the area's space, laid out first when the panel is hidden (the layout pass
     // skips it then).
-    Box BoxOf(Engine::RectTransform& rect) const;
+    PriceGraphWindow BoxOf(Engine::RectTransform& rect) const;
     void TakeLine(Series& series, const glm::vec4& color);
-    // Steps the series to `price`; true when it made a new step.
-    bool Advance(Series& series, float price, float deltaTime, float minStepSpacing);
+    // The base line marks every change; the player's merges the steps a held button makes.
+    PriceGraphSeries::Settings BaseLineSettings() const;
+    PriceGraphSeries::Settings PlayerLineSettings() const;
     void AddMarkerDot(glm::vec2 at);
     void Scroll();
-    void Trim(Series& series, float left);
     void TrimDots(float left);
     void Draw(const Series& series);
     void PlaceLabel(const Series& series, Engine::Text* text, glm::vec2 offset);
