@@ -122,7 +122,8 @@ public:
             it->waitLine = std::min(it->waitLine, at - kWaitBeforeFirstPump);
         }
         for (Lane& l : lanes)
-            std::sort(l.pumps.begin(), l.pumps.end(), [](const PumpPlace& a, const PumpPlace& b) { return a.at < b.at; });
+            std::sort(l.pumps.begin(), l.pumps.end(),
+                      [](const PumpPlace& a, const PumpPlace& b) { return a.at < b.at; });
         _lanes = std::move(lanes);
     }
 
@@ -291,7 +292,8 @@ private:
         if (!spawn) return true;
         for (CustomerInVehicle* car : _cars) {
             if (!car->isActiveAndEnabled() || !car->VehicleMover()) continue;
-            const glm::vec3 local = spawn->transform().InverseTransformPoint(car->VehicleMover()->transform().position());
+            const glm::vec3 local =
+                spawn->transform().InverseTransformPoint(car->VehicleMover()->transform().position());
             const glm::vec3 half = StationManager::SpawnBoxHalfExtents;
             if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z) return true;
         }
@@ -356,7 +358,7 @@ struct FullStation {
         for (BuyableZone* zone : Engine::FindObjectsOfType<BuyableZone>(true))
             if (!zone->IsBuyed()) zone->BuyNow(true);
         StationManager::Instance()->OnHoseAttachedToGasTank();  // cars come from the first hose on
-        Frames(60 * 45);  // customers come to every pump and queue
+        Frames(60 * 45);                                        // customers come to every pump and queue
         FillTanks();
         TakeHose();
         AddRingCars(vehicleCount);
@@ -531,10 +533,11 @@ int main() {
     for (int scale : {1, 2, 4}) {
         const Measured m = Measure(scale);
         runs.push_back(m);
-        std::printf("full station at %dx: %d of %d zones bought, %d vehicles, %d notes on the piles, %.1f of %d pumps "
-                    "serving on average, player %s a hose\n",
-                    scale, m.zonesBought, m.zones, m.vehicles, m.notes, m.busyPumps, m.pumps,
-                    m.holdingHose ? "holding" : "NOT holding");
+        std::printf(
+            "full station at %dx: %d of %d zones bought, %d vehicles, %d notes on the piles, %.1f of %d pumps "
+            "serving on average, player %s a hose\n",
+            scale, m.zonesBought, m.zones, m.vehicles, m.notes, m.busyPumps, m.pumps,
+            m.holdingHose ? "holding" : "NOT holding");
         const double rest = m.frameUs - m.partsUs[Physics] - m.partsUs[Ropes] - m.partsUs[Navigation];
         PrintShare("whole frame", m.frameUs);
         PrintShare("physics (with trigger callbacks)", m.partsUs[Physics]);
@@ -543,13 +546,15 @@ int main() {
         PrintShare("game logic and the rest", rest);
         std::printf("  sim speed on this station: %.0fx real time (1/60 s frames, headless)\n", m.speed);
         for (const PumpFigures& p : m.perPump)
-            std::printf("  %-16s serving %5.1f%% of the frames, pumping %5.1f%%, %d customers done, %.1f cars waiting "
-                        "(at least %d)\n",
-                        p.name.c_str(), 100.0 * p.framesServing / m.frames, 100.0 * p.framesPumping / m.frames, p.served,
-                        static_cast<double>(p.waitingSum) / m.frames, p.waitingMin);
-        std::printf("  %d cars moved up from the wait line to a free pump, %d done cars past a held place, %d cars "
-                    "sent for a pump nobody queued for; lowest pump or station tank %.0f\n",
-                    m.movesUp, m.passes, m.topUps, m.lowestTank);
+            std::printf(
+                "  %-16s serving %5.1f%% of the frames, pumping %5.1f%%, %d customers done, %.1f cars waiting "
+                "(at least %d)\n",
+                p.name.c_str(), 100.0 * p.framesServing / m.frames, 100.0 * p.framesPumping / m.frames, p.served,
+                static_cast<double>(p.waitingSum) / m.frames, p.waitingMin);
+        std::printf(
+            "  %d cars moved up from the wait line to a free pump, %d done cars past a held place, %d cars "
+            "sent for a pump nobody queued for; lowest pump or station tank %.0f\n",
+            m.movesUp, m.passes, m.topUps, m.lowestTank);
     }
     const Measured& one = runs[0];
     std::printf("frame cost at 1x, 2x, 4x the vehicles and notes: 1.00 : %.2f : %.2f\n", runs[1].frameUs / one.frameUs,
