@@ -119,11 +119,12 @@ public:
             auto it = std::find_if(lanes.begin(), lanes.end(), [spline](const Lane& l) { return l.spline == spline; });
             if (it == lanes.end()) it = lanes.insert(lanes.end(), Lane{spline, length, length, {}});
             it->pumps.push_back(Known(*pump, at));
-            it->waitLine = std::min(it->waitLine, at - kWaitBeforeFirstPump);
         }
-        for (Lane& l : lanes)
+        for (Lane& l : lanes) {
             std::sort(l.pumps.begin(), l.pumps.end(),
                       [](const PumpPlace& a, const PumpPlace& b) { return a.at < b.at; });
+            l.waitLine = WaitLineOf(l);
+        }
         _lanes = std::move(lanes);
     }
 
@@ -167,6 +168,7 @@ public:
 
 private:
     static constexpr double kWaitBeforeFirstPump = 5.5;  // the wait line, along the lane
+    static constexpr double kWaitRoom = 5.5;             // and at least this far from the pump, straight
     static constexpr double kHoldReach = 2.0;            // a car is held this close to the line
     static constexpr double kShortOfPump = 1.1;          // a car moved up lands this far before a fuel point
     static constexpr int kLandingFrames = 10;            // and is held there until its pump has it
@@ -192,6 +194,17 @@ private:
         double waitLine;
         std::vector<PumpPlace> pumps;
     };
+
+    // A car's room before the lane's first pump, and more where the lane turns in to the pump: the
+    // car waiting there must be a car's room from one standing at the pump.
+    static double WaitLineOf(const Lane& lane) {
+        const double first = lane.pumps.front().at - kShortOfPump;
+        const glm::vec3 atPump = lane.spline->EvaluatePosition(first / lane.length);
+        double line = lane.pumps.front().at - kWaitBeforeFirstPump;
+        while (line > 0 && glm::distance(lane.spline->EvaluatePosition(line / lane.length), atPump) < kWaitRoom)
+            line -= 0.5;
+        return line;
+    }
 
     // The pump's place as known so far.
     PumpPlace Known(GasZone& pump, double at) const {
