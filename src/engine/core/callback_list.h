@@ -111,6 +111,7 @@ public:
         } else {
             InvokePersistent(CallArg());
         }
+        if (_listeners.empty()) return;  // most lists are wired in the scene only
         // A copy: a listener may add or remove listeners while we call them.
         auto listeners = _listeners;
         bool ownerGone = false;

@@ -204,6 +204,16 @@ glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
     return {px.x + viewport.x * px.z, px.y + viewport.y * px.w, viewport.z};
 }
 
+glm::vec3 ScreenProjection::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 v = ToViewport(world, worldToCamera, orthographic, orthographicSize, aspect, tanHalfFov);
+    return {pixelRect.x + v.x * pixelRect.z, pixelRect.y + v.y * pixelRect.w, v.z};
+}
+
+ScreenProjection Camera::CurrentScreenProjection() const {
+    const ViewCache& c = View();
+    return {c.worldToCamera, c.pixelRect, _orthographic, _orthographicSize, c.aspect, c.tanHalfFov};
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const ViewCache& c = View();
     const glm::vec3 v = ToViewport(world, c.worldToCamera, _orthographic, _orthographicSize, c.aspect, c.tanHalfFov);

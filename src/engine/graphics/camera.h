@@ -19,6 +19,17 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// A camera's world-to-screen mapping as it stands now: taken once, it maps many points (a frame's
+// UI corners) without asking the camera each time whether it moved.
+struct ScreenProjection {
+    glm::mat4 worldToCamera{1.0f};
+    glm::vec4 pixelRect{0.0f};  // x, y, width, height
+    bool orthographic = false;
+    float orthographicSize = 5, aspect = 1, tanHalfFov = 0;
+    // As Camera::WorldToScreenPoint: pixels, and the distance in front of the camera as z.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+};
+
 class Camera : public Behaviour {
 public:
     // The enabled camera tagged "MainCamera"; without one, the first enabled camera; else nullptr.
@@ -64,6 +75,8 @@ public:
     glm::mat4 projectionMatrix() const;
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    // The mapping WorldToScreenPoint uses, for converting many points while nothing moves.
+    ScreenProjection CurrentScreenProjection() const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     Ray ScreenPointToRay(const glm::vec3& screen) const;
     Ray ScreenPointToRay(const glm::vec2& screen) const { return ScreenPointToRay(glm::vec3(screen, 0.0f)); }

@@ -32,6 +32,9 @@ namespace Engine {
 namespace {
 
 constexpr int kMaxAgents = 1024;
+// The crowd starts with room for this many and doubles when full: Detour walks every slot of the
+// crowd on each update, so a site of a dozen walkers must not pay for a thousand.
+constexpr int kFirstCrowdCapacity = 64;
 constexpr int kMaxTiles = 4096;
 // Avoidance patterns of the crowd, and from how many neighbours on the fine one is used.
 constexpr unsigned char kMediumAvoidance = 1;
@@ -309,6 +312,7 @@ struct NavigationWorld::Impl final : ColliderObserver {
         }
         const dtCrowdAgentParams params = Params(a);
         a._crowdIndex = crowd->addAgent(&snapped.x, &params);
+        if (a._crowdIndex < 0 && GrowCrowd()) a._crowdIndex = crowd->addAgent(&snapped.x, &params);
         if (a._crowdIndex < 0) {
             Log::Warning("NavMeshAgent '{}': the crowd is full ({} agents)", a.name(), kMaxAgents);
             return false;
@@ -327,9 +331,49 @@ struct NavigationWorld::Impl final : ColliderObserver {
         if (crowd && a._crowdIndex >= 0) crowd->removeAgent(a._crowdIndex);
         a._crowdIndex = -1;
     }
+    CrowdPtr MakeCrowd(int capacity, float maxRadius) const {
+        CrowdPtr made(dtAllocCrowd());
+        if (!made || !made->init(capacity, maxRadius, mesh.get())) return nullptr;
+        dtObstacleAvoidanceParams avoid = *made->getObstacleAvoidanceParams(0);
+        avoid.velBias = 0.5f;
+        avoid.adaptiveDivs = 5;
+        avoid.adaptiveRings = 3;
+        avoid.adaptiveDepth = 2;
+        made->setObstacleAvoidanceParams(kMediumAvoidance, &avoid);
+        avoid.adaptiveDivs = 7;
+        avoid.adaptiveRings = 3;
+        avoid.adaptiveDepth = 3;
+        made->setObstacleAvoidanceParams(kFineAvoidance, &avoid);
+        return made;
+    }
+    // A crowd with twice the room: the agents move over where they stand and ask for their walks
+    // again. False when the crowd may not grow.
+    bool GrowCrowd() {
+        if (!crowd || !owner || crowdCapacity >= kMaxAgents) return false;
+        const int capacity = std::min(crowdCapacity * 2, kMaxAgents);
+        CrowdPtr bigger = MakeCrowd(capacity, crowdMaxRadius);
+        if (!bigger) return false;
+        std::vector<NavMeshAgent*> placed;
+        for (NavMeshAgent* a : agents) {
+            if (a->_crowdIndex < 0) continue;
+            placed.push_back(a);
+            Unplace(*a);
+        }
+        crowd = std::move(bigger);
+        crowdCapacity = capacity;
+        for (NavMeshAgent* a : placed) {
+            const bool wanted = a->_wantsPath;
+            const glm::vec3 dest = a->_destination;
+            if (Place(*a) && wanted) owner->RequestDestination(*a, dest);
+        }
+        return true;
+    }
+    NavigationWorld* owner = nullptr;
+    int crowdCapacity = 0;
+    float crowdMaxRadius = 0;
 };
 
-NavigationWorld::NavigationWorld() : _impl(std::make_unique<Impl>()) {}
+NavigationWorld::NavigationWorld() : _impl(std::make_unique<Impl>()) { _impl->owner = this; }
 
 NavigationWorld::~NavigationWorld() {
     for (NavMeshAgent* a : _impl->agents) {
@@ -539,20 +583,14 @@ bool NavigationWorld::Build() {
     }
     QueryPtr query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(m.mesh.get(), 4096))) return fail("query");
-    CrowdPtr crowd(dtAllocCrowd());
     float maxRadius = radius;
     for (NavMeshAgent* a : m.agents) maxRadius = std::max(maxRadius, a->radius);
-    if (!crowd || !crowd->init(kMaxAgents, maxRadius, m.mesh.get())) return fail("crowd");
-    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 3;
-    avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(kMediumAvoidance, &avoid);
-    avoid.adaptiveDivs = 7;
-    avoid.adaptiveRings = 3;
-    avoid.adaptiveDepth = 3;
-    crowd->setObstacleAvoidanceParams(kFineAvoidance, &avoid);
+    int capacity = kFirstCrowdCapacity;
+    while (capacity < kMaxAgents && capacity < 2 * static_cast<int>(m.agents.size())) capacity *= 2;
+    CrowdPtr crowd = m.MakeCrowd(std::min(capacity, kMaxAgents), maxRadius);
+    if (!crowd) return fail("crowd");
+    m.crowdCapacity = std::min(capacity, kMaxAgents);
+    m.crowdMaxRadius = maxRadius;
 
     m.query = std::move(query);
     m.crowd = std::move(crowd);

@@ -232,6 +232,9 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, const glm::vec3& motion
 
     placeAt(pos);
     const glm::vec3 delta = ToGlm(pos - start);
+    // A controller resting on the ground (an idle player) stays exactly where it was: nothing has
+    // moved, so its contacts need no new test.
+    if (delta == glm::vec3(0.0f)) return flags;
     Transform& t = cc.transform();
     t.SetPosition(t.position() + delta);
     // The proxy already stands where the transform now puts it.

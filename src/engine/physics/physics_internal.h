@@ -17,9 +17,15 @@ namespace Engine {
 
 class Behaviour;
 
+// A behaviour that hears a collider's contacts, with the contact hooks its type overrides
+// (ContactHooks bits): one that overrides none is never called.
+struct ContactTarget {
+    Ref<Behaviour> behaviour;
+    unsigned char hooks;
+};
 // The behaviours that hear a collider's contacts, resolved once and shared: a delivery holds the
 // list it started with even when a listener changes the object's components meanwhile.
-using ContactTargets = std::shared_ptr<const std::vector<Ref<Behaviour>>>;
+using ContactTargets = std::shared_ptr<const std::vector<ContactTarget>>;
 
 // userIndex of Bullet objects: what the userPointer is.
 enum : int { kProxyTag = 1, kBodyTag = 2 };
@@ -153,7 +159,7 @@ struct PhysicsWorld::Impl {
 };
 
 // Behaviours that hear about a collider's contacts: on its object and on its body's object.
-void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<Ref<Behaviour>>& out);
+void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<ContactTarget>& out);
 bool ShouldHear(const GameObject& obj);
 
 }  // namespace Engine

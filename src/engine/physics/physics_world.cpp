@@ -87,8 +87,10 @@ bool StillRegistered(const Ref<Collider>& c, unsigned long long serial) {
 // A behaviour (or object) being destroyed hears nothing more, its exits included.
 void Deliver(const ContactTargets& targets, bool trigger, ContactEvent::Kind kind, const Ref<Collider>& otherRef,
              const Collision& collision) {
-    for (const auto& ref : *targets) {
-        Behaviour* b = ref.Get();
+    const unsigned char heard = trigger ? kTriggerHooks : kCollisionHooks;
+    for (const ContactTarget& target : *targets) {
+        if (!(target.hooks & heard)) continue;  // its hooks for this kind are the empty defaults
+        Behaviour* b = target.behaviour.Get();
         if (!b || !otherRef || b->IsDestroyPending() || !ShouldHear(b->gameObject())) continue;
         Collider& other = *otherRef;
         if (trigger) {
@@ -122,11 +124,15 @@ bool ShouldHear(const GameObject& obj) {
     return true;
 }
 
-void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<Ref<Behaviour>>& out) {
+void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<ContactTarget>& out) {
     // Pending destruction is checked at delivery: the list outlives this frame.
+    const ComponentRegistry& registry = Runtime::Current().registry();
     auto collect = [&](const GameObject& obj) {
         for (const auto& component : obj.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(component.get())) out.emplace_back(b);
+            auto* b = dynamic_cast<Behaviour*>(component.get());
+            if (!b) continue;
+            const ContactHooks hooks = registry.ContactHooksOf(*b);
+            if (hooks != kNoContactHooks) out.push_back({Ref<Behaviour>(b), hooks});
         }
     };
     collect(c.gameObject());
@@ -163,7 +169,7 @@ bool PhysicsWorld::Impl::RefreshHearing(ColliderProxy& p) {
 ContactTargets PhysicsWorld::Impl::TargetsOf(Collider& c) {
     ColliderProxy* p = c.proxy();
     if (!p) {  // left the world during this delivery: resolved afresh, once
-        auto fresh = std::make_shared<std::vector<Ref<Behaviour>>>();
+        auto fresh = std::make_shared<std::vector<ContactTarget>>();
         CollectContactTargets(c, c.attachedRigidbody(), *fresh);
         return fresh;
     }
@@ -171,7 +177,7 @@ ContactTargets PhysicsWorld::Impl::TargetsOf(Collider& c) {
     const unsigned long long bodyStamp = p->body ? p->body->gameObject().componentsStamp() : 0;
     if (!p->targets || p->targetsObjectStamp != objectStamp || p->targetsBodyStamp != bodyStamp ||
         p->targetsBody != p->body) {
-        auto resolved = std::make_shared<std::vector<Ref<Behaviour>>>();
+        auto resolved = std::make_shared<std::vector<ContactTarget>>();
         CollectContactTargets(c, p->body, *resolved);
         p->targets = std::move(resolved);
         p->targetsObjectStamp = objectStamp;

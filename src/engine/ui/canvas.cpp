@@ -30,11 +30,24 @@ void Canvas::Fields(FieldVisitor& v) {
     v("worldCamera", worldCamera);
 }
 
+namespace {
+// Changes whenever a canvas is made or goes, anywhere: a cached isRootCanvas is then asked again.
+unsigned long long g_canvasesVersion = 1;
+}  // namespace
+
+Canvas::Canvas() { ++g_canvasesVersion; }
+Canvas::~Canvas() { ++g_canvasesVersion; }
+
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform().parent(); t; t = t->parent()) {
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+    const unsigned long long lineage = transform().lineage();
+    if (_rootLineage == lineage && _rootCanvases == g_canvasesVersion) return _isRoot;
+    _isRoot = true;
+    for (Transform* t = transform().parent(); t && _isRoot; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) _isRoot = false;
     }
-    return true;
+    _rootLineage = lineage;
+    _rootCanvases = g_canvasesVersion;
+    return _isRoot;
 }
 
 Canvas* Canvas::Of(const GameObject& obj) { return obj.GetComponentInParent<Canvas>(); }

@@ -19,6 +19,9 @@ class Camera;
 
 class Canvas : public Behaviour {
 public:
+    Canvas();
+    ~Canvas() override;
+
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
@@ -53,6 +56,10 @@ protected:
 
 private:
     float _scaleFactor = 1.0f;
+    // isRootCanvas as last worked out, for this place in the hierarchy and this set of canvases:
+    // the layout asks every frame, and the answer walks the parents' components.
+    mutable bool _isRoot = true;
+    mutable unsigned long long _rootLineage = 0, _rootCanvases = 0;
 };
 
 // Scales a canvas with the screen; the fields live on Canvas, this exists so scene files that

@@ -141,7 +141,11 @@ void UiSystem::CollectNodes() {
         Canvas* c = _sorted[i];
         c->LayoutRoot(screen);
         const bool world = c->renderMode == RenderMode::WorldSpace;
-        Collect(c->gameObject(), nullptr, static_cast<int>(i), 1.0f, true, true, kNoClip, world, world ? c->cameraOrMain() : nullptr);
+        Camera* camera = world ? c->cameraOrMain() : nullptr;
+        // Nothing in the layout moves the camera: one look at it serves every corner of the canvas.
+        const ScreenProjection projection = camera ? camera->CurrentScreenProjection() : ScreenProjection{};
+        Collect(c->gameObject(), nullptr, static_cast<int>(i), 1.0f, true, true, kNoClip, world, camera,
+                camera ? &projection : nullptr);
     }
 }
 
@@ -157,8 +161,21 @@ bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera
     return true;
 }
 
+bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, const ScreenProjection* projection, glm::vec2& out) {
+    if (!worldCanvas) {
+        out = glm::vec2(world);
+        return true;
+    }
+    if (!projection) return false;  // a world canvas is seen only through a camera
+    const glm::vec3 s = projection->WorldToScreenPoint(world);
+    if (s.z <= 0) return false;  // behind the camera
+    out = glm::vec2(s);
+    return true;
+}
+
 void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks,
-                       bool interactable, const UiRect& clip, bool worldCanvas, Camera* camera) {
+                       bool interactable, const UiRect& clip, bool worldCanvas, Camera* camera,
+                       const ScreenProjection* projection) {
     if (!obj.activeSelf() || obj.IsDestroyPending()) return;
     // One pass over the components finds every UI part of the object (no allocations: this runs
     // for each element every frame).
@@ -217,7 +234,7 @@ void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, f
     if (rect) {
         const auto corners = rect->GetWorldCorners();
         n.visible = true;
-        for (int i = 0; i < 4; ++i) n.visible = ToScreen(corners[i], worldCanvas, camera, n.corners[i]) && n.visible;
+        for (int i = 0; i < 4; ++i) n.visible = ToScreen(corners[i], worldCanvas, projection, n.corners[i]) && n.visible;
     }
     const size_t index = _nodes.size();
     _nodes.push_back(n);
@@ -227,7 +244,7 @@ void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, f
         childClip = Intersect(clip, Bounds(_nodes[index].corners));
     }
     for (Transform* child : obj.transform().children()) {
-        Collect(child->gameObject(), rect, canvas, alpha, blocks, interactable, childClip, worldCanvas, camera);
+        Collect(child->gameObject(), rect, canvas, alpha, blocks, interactable, childClip, worldCanvas, camera, projection);
     }
 }
 

@@ -17,6 +17,7 @@
 namespace Engine {
 
 class Camera;
+struct ScreenProjection;
 class Button;
 class Canvas;
 class Mask;
@@ -78,11 +79,13 @@ private:
     };
 
     void CollectNodes();
+    // `projection` is `camera`'s, taken once for the whole canvas (null: no camera).
     void Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks, bool interactable,
-                 const UiRect& clip, bool worldCanvas, Camera* camera);
+                 const UiRect& clip, bool worldCanvas, Camera* camera, const ScreenProjection* projection);
     // Screen pixels per unit of an element of a world canvas (its texts and lines scale with it).
     static float WorldPixelsPerUnit(const Node& n);
     bool ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const;
+    static bool ToScreen(const glm::vec3& world, bool worldCanvas, const ScreenProjection* projection, glm::vec2& out);
     void ProcessTouch(const Touch& t);
     void Press(PointerEventData& data);
     void Release(PointerEventData& data, bool allowClick);
