@@ -23,6 +23,7 @@
 #include "game/core/progress/progress_manager.h"
 #include "game/core/services/ads_service.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/station/vehicle.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_hose.h"
@@ -244,6 +245,36 @@ TEST(ElectricTruck, OnlyASucceededAdOnTheFreePadSendsAFreeTruckThatCostsNothing)
         w.WaitWhilePumping(*truck);
         EXPECT_FLOAT_EQ(w.store->CurrentGasAmount(), w.store->MaxGasAmount());
         EXPECT_EQ(w.Money(), 25.0);
+    }
+}
+
+// Its road crosses the entry of the lane the charger's cars queue on: with cars coming and going
+// for a few minutes, every truck called gets to the store and back off the site.
+TEST(ElectricTruck, AmidTheStationsTrafficEveryTruckReachesTheStoreAndLeaves) {
+    ElectricSupplyWorld w;
+    StationManager::Instance()->OnHoseAttachedToGasTank();  // the first hose laid: cars come to every pump
+    LevelManager::Instance()->StartLevel();
+    for (GasTank* tank : Engine::FindObjectsOfType<GasTank>()) tank->SetCurrentGasAmount(tank->MaxGasAmount());
+    w.Seconds(40);  // lanes fill up
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        int cars = 0;
+        for (Vehicle* car : Engine::FindObjectsOfType<Vehicle>())
+            if (car->gameObject().activeInHierarchy()) ++cars;
+        EXPECT_GE(cars, 3);  // there is traffic
+        w.store->SetCurrentGasAmount(w.store->MaxGasAmount() - 100);
+        ASSERT_TRUE(w.zone->CallTruck(true));
+        GasTankTruck* truck = w.zone->Truck();
+        const float drive = w.WaitAtStore(*truck);
+        ASSERT_GT(drive, 0);
+        EXPECT_LT(drive, 25);
+        w.Plug(*truck);
+        w.Stand(w.Away());
+        w.WaitWhilePumping(*truck);
+        EXPECT_FLOAT_EQ(w.store->CurrentGasAmount(), w.store->MaxGasAmount());
+        w.WaitUntilGone();
+        ASSERT_EQ(w.zone->Truck(), nullptr);
+        w.Seconds(10);
     }
 }
 
