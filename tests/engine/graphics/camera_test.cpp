@@ -54,10 +54,13 @@ TEST(Camera, ScreenAxesFollowTheViewAndStartAtTheBottomLeft) {
         {{0, -5, 10}, {500, 250, 10}},
         {{2, 3, 4}, {750, 875, 4}},
     };
+    const Engine::ScreenProjection projection = cam->CurrentScreenProjection();
     for (const Case& c : cases) {
         ExpectNear(cam->WorldToScreenPoint(c.world), c.screen, 1e-3f, "world point");
         ExpectNear(cam->WorldToViewportPoint(c.world), {c.screen.x / 1000, c.screen.y / 1000, c.screen.z}, 1e-5f,
                    "viewport point");
+        // The projection taken once maps exactly as the camera does.
+        EXPECT_EQ(projection.WorldToScreenPoint(c.world), cam->WorldToScreenPoint(c.world));
     }
 }
 

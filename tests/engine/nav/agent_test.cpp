@@ -332,3 +332,35 @@ TEST(NavMeshAgent, RemainingDistanceFollowsWalksDestinationsAndNudges) {
 }
 
 }  // namespace
+
+// The crowd is made small and doubles when full: agents beyond its first room are taken on, and
+// the ones already walking when it grows walk on to where they were going.
+TEST(NavMeshAgent, ACrowdBeyondItsFirstRoomTakesEveryAgentAndTheWalkersArrive) {
+    Yard yard;
+    yard.Frame();
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < 4; ++i) {
+        const float x = -8.5f + 2.0f * i;
+        walkers.push_back(yard.Agent("Walker", {x, 0, -8}, 0.3f));
+        walkers.back()->stoppingDistance = 0.3f;
+        ASSERT_TRUE(walkers.back()->SetDestination({x, 0, 8}));
+    }
+    for (int i = 0; i < 20; ++i) yard.Frame();
+    // Then a standing crowd of 150 more beside their way.
+    std::vector<NavMeshAgent*> standing;
+    for (int i = 0; i < 150; ++i) {
+        standing.push_back(yard.Agent("Standing", {0.5f + 1.0f * (i % 10), 0, -7.0f + 1.0f * (i / 10)}, 0.2f));
+    }
+    for (const NavMeshAgent* a : standing) EXPECT_TRUE(a->isOnNavMesh());
+    for (const NavMeshAgent* a : walkers) EXPECT_TRUE(a->isOnNavMesh() && (a->pathPending() || a->hasPath()));
+    int arrived = 0;
+    for (int frame = 0; frame < 60 * 60 && arrived < 4; ++frame) {
+        yard.Frame();
+        arrived = 0;
+        for (const NavMeshAgent* a : walkers) arrived += Arrived(*a);
+    }
+    EXPECT_EQ(arrived, 4);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        EXPECT_LT(Flat(walkers[i]->transform().position(), {-8.5f + 2.0f * static_cast<float>(i), 0, 8}), 0.5f);
+    }
+}

@@ -40,6 +40,24 @@ TEST(CharacterController, CannotPassAWall) {
     EXPECT_NEAR(y.pos().y, 0.0f, 0.05f);
 }
 
+// An idle player presses down on the ground every frame: once it rests, the moves leave its
+// transform as it is, so nothing downstream sees it as moved.
+TEST(CharacterController, RestingOnTheGroundAnIdleMoveChangesNothing) {
+    Yard y;
+    y.Walk({0, 0, 0}, 30);
+    ASSERT_TRUE(y.cc->isGrounded());
+    const glm::vec3 rest = y.pos();
+    const unsigned long long version = y.cc->transform().version();
+    y.Walk({0, 0, 0}, 30);
+    EXPECT_TRUE(y.cc->isGrounded());
+    EXPECT_TRUE(y.cc->collisionFlags() & Engine::CollisionBelow);
+    EXPECT_EQ(y.pos(), rest);
+    EXPECT_EQ(y.cc->transform().version(), version);
+    EXPECT_EQ(y.cc->velocity(), glm::vec3(0.0f));
+    y.Walk({0.1f, 0, 0}, 1);  // and the next real step moves it
+    EXPECT_GT(y.pos().x, rest.x);
+}
+
 TEST(CharacterController, SlidesAlongTheWall) {
     Yard y;
     y.cc->transform().SetPosition({1.4f, 0, 0});

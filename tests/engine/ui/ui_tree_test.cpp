@@ -183,6 +183,27 @@ TEST(UiHitTest, OverlayCanvasesAreAboveCameraCanvasesAndSortedByOrder) {
     EXPECT_EQ(UiSystem::Current().Raycast({100, 100})->name(), "Bottom");
 }
 
+// A canvas under another canvas is laid out as a part of it; one that is moved out, or whose
+// parent loses its canvas, is a root again.
+TEST(CanvasRoot, FollowsNewParentsAndCanvasesMadeOrRemovedAbove) {
+    Engine::Runtime rt;
+    auto* outer = MakeCanvas();
+    auto* holder = Engine::GameObject::Create("Holder");
+    auto* inner = MakeCanvas();
+    const auto* canvas = inner->GetComponent<Engine::Canvas>();
+    EXPECT_TRUE(canvas->isRootCanvas());
+    inner->transform().SetParent(&holder->transform());
+    EXPECT_TRUE(canvas->isRootCanvas());
+    holder->transform().SetParent(&outer->transform());
+    EXPECT_FALSE(canvas->isRootCanvas()) << "moved under a canvas with its parent";
+    holder->transform().SetParent(nullptr);
+    EXPECT_TRUE(canvas->isRootCanvas());
+    auto* added = holder->AddComponent<Engine::Canvas>();
+    EXPECT_FALSE(canvas->isRootCanvas()) << "its parent got a canvas";
+    rt.DestroyImmediate(added);
+    EXPECT_TRUE(canvas->isRootCanvas());
+}
+
 TEST(UiHitTest, WorldCanvasIsHitThroughTheMainCamera) {
     Engine::Runtime rt;
     auto* camObj = Engine::GameObject::Create("Main Camera");
