@@ -60,8 +60,61 @@ bool ReportOnly(const btCollisionObject* o) {
     return p->trigger || p->dynamicPart;
 }
 
+bool IsTriggerProxy(const btCollisionObject* o) {
+    return o->getUserIndex() == kProxyTag && static_cast<const ColliderProxy*>(o->getUserPointer())->trigger;
+}
+
+// Whether the segment p0-p1 meets the box of half extents `half` about the origin (slab test).
+bool SegmentMeetsBox(const btVector3& p0, const btVector3& p1, const btVector3& half) {
+    float lo = 0.0f, hi = 1.0f;
+    const btVector3 d = p1 - p0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-9f) {
+            if (p0[axis] < -half[axis] || p0[axis] > half[axis]) return false;
+            continue;
+        }
+        float t0 = (-half[axis] - p0[axis]) / d[axis], t1 = (half[axis] - p0[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi) return false;
+    }
+    return true;
+}
+
+// The line a capsule or sphere is swept around (a sphere's is its centre), in world space.
+bool CoreSegment(const btCollisionObject* o, btVector3& p0, btVector3& p1) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& xf = o->getWorldTransform();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        p0 = p1 = xf.getOrigin();
+        return true;
+    }
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+    btVector3 axis(0, 0, 0);
+    axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+    p0 = xf * axis;
+    p1 = xf * -axis;
+    return true;
+}
+
+// A capsule or sphere whose core line passes through a box's core (the box less its margin) is
+// inside it for certain; the narrowphase would only work out how deep, which a trigger never asks.
+bool CertainlyInsideBox(const btCollisionObject* round, const btCollisionObject* box) {
+    if (box->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithoutMargin();
+    if (half.x() <= 0 || half.y() <= 0 || half.z() <= 0) return false;
+    btVector3 p0, p1;
+    if (!CoreSegment(round, p0, p1)) return false;
+    const btTransform& xf = box->getWorldTransform();
+    return SegmentMeetsBox(xf.invXform(p0), xf.invXform(p1), half);
+}
+
 // Contacts of pairs that are only reported (triggers, the event shapes of dynamic bodies) are
-// found afresh each time the pair is tested: kept-over points would outlive the overlap.
+// found afresh each time the pair is tested: kept-over points would outlive the overlap. A trigger
+// pair that certainly overlaps gets one point inside without the penetration search: its events
+// carry no contact points.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -69,6 +122,12 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         btManifoldArray manifolds;
         pair.m_algorithm->getAllContactManifolds(manifolds);
         for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        if (manifolds.size() == 1 && (IsTriggerProxy(o0) || IsTriggerProxy(o1)) &&
+            o0->getUserIndex() == kProxyTag && o1->getUserIndex() == kProxyTag &&
+            (CertainlyInsideBox(o0, o1) || CertainlyInsideBox(o1, o0))) {
+            manifolds[0]->addManifoldPoint(btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), -1e-3f));
+            return;
+        }
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }

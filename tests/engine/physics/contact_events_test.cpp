@@ -62,6 +62,31 @@ TEST_P(CapsuleThroughTrigger, GivesExactlyEnterStaysExit) {
 INSTANTIATE_TEST_SUITE_P(Walkers, CapsuleThroughTrigger,
                          ::testing::Values(Walker::PlainCapsule, Walker::KinematicBody, Walker::Controller));
 
+// The same walk through a zone turned on its axis, by a capsule and by a ball: a shape deep inside
+// is known to overlap without the penetration search, and the enter and exit still come on the
+// steps where the shapes begin and stop touching.
+TEST(ContactEvents, ATurnedZoneGivesTheSameStepsToACapsuleAndABall) {
+    for (const bool ball : {false, true}) {
+        SCOPED_TRACE(ball ? "ball" : "capsule");
+        World w;
+        auto* zone = w.Box<BoxCollider>("Zone", {0, 1, 0}, {2, 2, 2}, true);
+        zone->transform().SetLocalEulerAngles({0, 30, 0});
+        const glm::vec3 along = zone->transform().rotation() * glm::vec3(1, 0, 0);
+        GameObject* walker = w.Object("Walker", glm::vec3(0, 1, 0) - along * 3.05f);
+        if (ball) walker->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);
+        else walker->AddComponent<CapsuleCollider>();
+        walker->AddComponent<Mover>()->perStep = along * 0.1f;
+        w.Steps(60);
+        EXPECT_EQ(w.log.Count("Zone", "TriggerEnter"), 1);
+        EXPECT_EQ(w.log.Count("Zone", "TriggerStay"), 29);
+        EXPECT_EQ(w.log.Count("Zone", "TriggerExit"), 1);
+        ASSERT_NE(w.log.First("Zone", "TriggerEnter"), nullptr);
+        EXPECT_EQ(w.log.First("Zone", "TriggerEnter")->step, 16);
+        ASSERT_NE(w.log.First("Zone", "TriggerExit"), nullptr);
+        EXPECT_EQ(w.log.First("Zone", "TriggerExit")->step, 46);
+    }
+}
+
 TEST(ContactEvents, SameStepEventsComeInCreationOrderOfThePairs) {
     World w;
     w.Box<BoxCollider>("A", {0, 0, 0}, {2, 2, 2}, true);
