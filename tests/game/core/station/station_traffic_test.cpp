@@ -16,6 +16,7 @@
 #include "engine/physics/collider.h"
 #include "engine/spline/spline.h"
 #include "engine/spline/spline_follower.h"
+#include "game/core/station/customer_with_anger.h"
 #include "game/core/station/station_site.h"
 #include "game/core/station/vehicle_spline_mover.h"
 #include "game/core/zones/gas_tank.h"
@@ -195,6 +196,58 @@ TEST(StationTraffic, WithBothLanesQueuedACarDoneAtItsPumpReachesItsExitWithinSec
     EXPECT_GE(pump2LeftBesideQueue, 3) << "cars left pump 2 while lane A's queue stood beside their way out";
     for (int lane : {0, 1})
         for (float t : wayOut[lane]) EXPECT_LT(t, 6.0f) << "pump " << lane + 1;
+}
+
+// The places by the first island where the player stands to work: at the pumps' fuel points, at
+// their tanks' hose inlets, on their money piles, in the island's middle, and close beside each
+// pump on its lane's side.
+std::vector<std::pair<std::string, glm::vec3>> WorkSpots(const StationSite& s) {
+    auto centre = [](const char* name) { return StationSite::ZoneCentre(*Engine::GameObject::Find(name)); };
+    auto pumpBox = [](const char* name) { return Engine::GameObject::Find(name)->GetComponent<Engine::BoxCollider>(); };
+    const Engine::BoxCollider* pump1 = pumpBox("Pump1Built");
+    const Engine::BoxCollider* pump2 = pumpBox("Pump2Built");
+    const float reach = 0.4f;  // a person's half width, and a little
+    return {{"pump 1's fuel point", s.Pump(1)->FuelPoint()->position()},
+            {"pump 2's fuel point", s.Pump(2)->FuelPoint()->position()},
+            {"pump 1's hose inlet", centre("PumpTank_1")},
+            {"pump 2's hose inlet", centre("PumpTank_2")},
+            {"pump 1's money pile", centre("MoneyZone_Pump1")},
+            {"pump 2's money pile", centre("MoneyZone_Pump2")},
+            {"the island's middle", (s.Pump(1)->transform().position() + s.Pump(2)->transform().position()) * 0.5f},
+            {"beside pump 1 on lane A's side", glm::vec3(pump1->transform().position().x, 0, pump1->boundsMin().z - reach)},
+            {"beside pump 2 on lane B's side", glm::vec3(pump2->transform().position().x, 0, pump2->boundsMax().z + reach)}};
+}
+
+TEST(StationTraffic, APlayerStandingByThePumpsHoldsNoCustomerUp) {
+    const std::vector<std::pair<std::string, glm::vec3>> spots = [] {
+        StationSite s(false);
+        return WorkSpots(s);
+    }();
+    for (const auto& [where, spot] : spots) {
+        for (bool whileWalking : {false, true}) {
+            SCOPED_TRACE(where + (whileWalking ? ", stepped in while the drivers walk" : ", standing as the cars come"));
+            StationSite s;
+            GasZone* pumps[] = {s.Pump(1), s.Pump(2)};
+            for (int n = 1; n <= 4; ++n) s.Pump(n)->CanSpawnVehicles = false;
+            for (GasZone* pump : pumps) ASSERT_TRUE(s.station->SpawnCustomerInVehicle(*pump, false));
+            if (!whileWalking) s.Stand(spot, 0);
+            bool placed = !whileWalking, filling[2] = {false, false};
+            for (int f = 0; f < 64 * 9 && !(filling[0] && filling[1]); ++f) {
+                s.Frames(1, kFrame);
+                if (!placed && StationSite::Cars().size() == 2) {
+                    bool walking = true;
+                    for (CustomerInVehicle* c : StationSite::Cars())
+                        walking = walking && c->CurrentAction() == CustomerInVehicle::ActionType::FillGas;
+                    if (walking) s.Stand(spot, 0), placed = true;
+                }
+                for (int i : {0, 1}) filling[i] = filling[i] || pumps[i]->IsFilling();
+            }
+            EXPECT_TRUE(placed);
+            // A car is at its pump about 2.5 s after it was sent and its driver there 2.5 s later.
+            EXPECT_TRUE(filling[0]) << "pump 1 serves within 9 s";
+            EXPECT_TRUE(filling[1]) << "pump 2 serves within 9 s";
+        }
+    }
 }
 
 }  // namespace
