@@ -43,6 +43,7 @@ public:
 
     IOnBoarding* CurrentlyOnBoarding() const { return _currentlyOnBoarding; }
     bool HasAnyStoppers() const { return !_stoppers.empty(); }
+    const std::vector<IPlayerStopper*>& PlayerStoppers() const { return _stoppers; }
     bool CanActivate() const { return _stoppers.empty() && !_currentlyOnBoarding; }
     bool CanOnBoard(IOnBoarding*) const { return !_currentlyOnBoarding; }
     bool AddOnBoarding(IOnBoarding* onBoarding);
