@@ -14,6 +14,8 @@
 #include "engine/physics/physics.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
+#include "game/core/characters/stack_supply_point.h"
+#include "game/core/flow/gameplay_controller.h"
 #include "game/core/progress/progress_manager.h"
 #include "game/core/station/area.h"
 #include "game/core/station/station_manager.h"
@@ -48,8 +50,9 @@ constexpr float kAvoidFor = 10;
 constexpr int kSidestepsBeforeGivingUp = 3;
 // Paths keep this far from the volumes to pass by and from vehicles (the player's girth and a bit).
 constexpr float kGirth = 0.6f;
-constexpr float kVehicleClearance = 0.5f;
+constexpr float kVehicleClearance = 0.3f;  // under the player's radius: never stood in
 constexpr int kMostDetours = 6;
+constexpr float kNoNearerFor = 6;
 constexpr float kSidestepFor = 0.6f;
 // A pump tank below this share of its capacity wants a hose; below the second it comes first.
 constexpr float kPumpTankLow = 0.6f;
@@ -77,6 +80,20 @@ float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(Flat(a) - Flat
 std::string TargetName(const Engine::Object* target) {
     const auto* c = dynamic_cast<const Engine::Component*>(target);
     return c ? c->name() : std::string("-");
+}
+
+// What holds the player still (for the log): the stoppers' kinds, or the onboarding step's.
+std::string WhatHolds() {
+    std::string what;
+    if (const Core::GameplayController* gameplay = Core::GameplayController::Existing()) {
+        for (const Core::IPlayerStopper* stopper : gameplay->PlayerStoppers()) {
+            const auto* component = dynamic_cast<const Engine::Component*>(stopper);
+            what += (what.empty() ? "" : ", ") + (component ? component->gameObject().name() : std::string("a stopper"));
+        }
+        if (const auto* step = dynamic_cast<const Engine::Component*>(gameplay->CurrentlyOnBoarding()))
+            what += (what.empty() ? "onboarding of " : ", onboarding of ") + step->gameObject().name();
+    }
+    return what.empty() ? std::string("a panel or a pause") : what;
 }
 
 // A collider as the log names it: its vehicle, else its object under its parent, and where it is.
@@ -132,6 +149,13 @@ bool IsServedPumpTank(const Core::GasTank& tank, const std::vector<Core::GasTank
     return buyable->IsBuyed() || (zone && zone->Unlocked);
 }
 
+// The station of the pump that owns a tank (petrol for a tank of no pump).
+Core::StationType PumpStation(const Core::GasTank& tank) {
+    const Core::BuyableZone* buyable = tank.Zone();
+    const Core::UnlockedZone* zone = buyable ? buyable->Zone() : nullptr;
+    return zone ? zone->Station() : Core::StationType::Gas;
+}
+
 bool HoseReady(const Core::GasTankHoseDistributer& rack) {
     const int usable = rack.UsableHoseCount();
     const auto& hoses = rack.HoseControllers();
@@ -153,6 +177,7 @@ const char* BotTaskName(BotTask task) {
         case BotTask::BuyZone: return "buy zone";
         case BotTask::SetPrice: return "set price";
         case BotTask::Wait: return "wait";
+        case BotTask::CarryStack: return "carry boxes to the drop";
     }
     return "?";
 }
@@ -169,6 +194,19 @@ glm::vec3 GameBot::PlayerPosition() const {
 double GameBot::Money() const {
     Core::ProgressManager* progress = Core::ProgressManager::Instance();
     return progress ? progress->GetItemQuantity(Core::ItemType::Gold) : 0.0;
+}
+
+double GameBot::Stars() const {
+    Core::ProgressManager* progress = Core::ProgressManager::Instance();
+    return progress ? progress->GetItemQuantity(Core::ItemType::Star) : 0.0;
+}
+
+Core::ZoneActivator* GameBot::ZonePad(const Core::BuyableZone& zone) {
+    // A free zone's pad, or an ad zone's, sits below the zone among its patches; it is out and
+    // can fill (an ad zone's only while an ad is ready).
+    for (auto* pad : zone.gameObject().GetComponentsInChildren<Core::ZoneActivator>())
+        if (Out(*pad) && pad->IsZoneAvailable()) return pad;
+    return nullptr;
 }
 
 void GameBot::FindTriggers() {
@@ -194,6 +232,13 @@ void GameBot::FindTriggers() {
     };
     for (auto* rack : Engine::FindObjectsOfType<Core::GasTankHoseDistributer>()) keepClearOf(*rack);
     for (auto* pad : Engine::FindObjectsOfType<Core::GasTankZoneActivator>()) keepClearOf(*pad);
+    // The box supply fills the hands of whoever passes.
+    for (auto* supply : Engine::FindObjectsOfType<Core::StackSupplyPoint>()) keepClearOf(*supply);
+    // A tank takes the hose carried through its volume: passed only with empty hands.
+    _hoseClear.clear();
+    for (auto* tank : Engine::FindObjectsOfType<Core::GasTank>())
+        for (auto* c : tank->gameObject().GetComponents<Engine::Collider>())
+            if (c->isTrigger()) AddBox(_hoseClear, *tank, *c, kGirth);
     // Vehicles, pooled cars too (they come out later): they stand in the way where they stop.
     _vehicles.clear();
     for (auto* vehicle : Engine::FindObjectsOfType<Core::VehicleSplineMover>(true)) _vehicles.emplace_back(vehicle);
@@ -255,8 +300,13 @@ void GameBot::Route(glm::vec3 spot) {
     auto holds = [](const Box& box, glm::vec3 p) {
         return p.x > box.min.x && p.x < box.max.x && p.z > box.min.y && p.z < box.max.y;
     };
+    const Core::Player* player = Core::Player::Instance();
+    const bool holdingHose = player && player->Action().CurrentState() == Core::CharacterAction::HoldingHose;
     std::vector<const Box*> boxes;
-    for (const auto* list : {&_keepClear, &_vehicleBoxes})
+    const std::vector<Box> none;
+    const std::vector<Box>* lists[] = {&_keepClear, _roundVehicles ? &_vehicleBoxes : &none,
+                                       holdingHose ? &_hoseClear : &none};
+    for (const std::vector<Box>* list : lists)
         for (const Box& box : *list)
             // The goal's own volume, and one the spot lies in (a pile beside a parked car), are walked into.
             if (box.owner != _goal.target.Get() && !holds(box, spot)) boxes.push_back(&box);
@@ -298,14 +348,14 @@ void GameBot::Route(glm::vec3 spot) {
             if (Engine::NavMesh::IsBuilt() && Engine::NavMesh::SamplePosition(corner, hit, 1.0f) && hit.hit)
                 corner = Flat(hit.position);
             if (FlatDistance(corner, start) < 0.2f) continue;
-            // The way there must pass the box too: the mesh knows nothing of a parked car, and its
-            // way may squeeze between the car and a pump.
+            // The way there must pass the box too (the mesh knows nothing of a parked car, and its
+            // way may squeeze between the car and a pump), and every other one.
             std::vector<glm::vec3> toCorner = NavPath(start, corner);
             float length = FlatDistance(corner, spot);
-            bool passes = true;
+            bool passes = std::none_of(boxes.begin(), boxes.end(), [&](const Box* b) { return holds(*b, corner); });
             glm::vec3 at = start;
             for (glm::vec3 next : toCorner) {
-                passes = passes && !Crosses({at.x, at.z}, {next.x, next.z}, box->min, box->max);
+                passes = passes && !Crosses({at.x, at.z}, {next.x, next.z}, box->min, box->max) && !crossed(at, next);
                 length += FlatDistance(at, next);
                 at = next;
             }
@@ -340,7 +390,9 @@ glm::vec3 GameBot::StandSpot(const Engine::Component& component, const char* met
 static bool Preempts(BotTask next, BotTask current) {
     if (current == BotTask::None || current == BotTask::Wait) return true;
     if (current <= BotTask::TakeTruckHose) return false;
-    if (current == BotTask::FetchHose) return next < BotTask::FetchHose;
+    // A truck call is cut short only by a hose in hand or a truck waiting: a hose fetched from a
+    // station tank running low brings less than the truck.
+    if (current == BotTask::FetchHose || current == BotTask::CallTruck) return next < BotTask::FetchHose;
     return next <= BotTask::FetchHose;
 }
 
@@ -371,6 +423,9 @@ bool GameBot::Choose(BotTask task, Engine::Object* target, glm::vec3 spot, float
     _lastCheckAt = Engine::Time::time();
     _stuckCount = 0;
     _sidestepUntil = -1;
+    _roundVehicles = true;
+    _nearest = std::numeric_limits<float>::max();
+    _nearestAt = Engine::Time::time();
     ++_stats.started[task];
     if (LogGoals)
         Engine::Log::Info("Bot {:.1f}: {} {} at ({:.1f}, {:.1f})", Engine::Time::time(), BotTaskName(task),
@@ -386,18 +441,21 @@ void GameBot::Decide() {
     const auto racks = AllOut<Core::GasTankHoseDistributer>();
     const auto tanks = AllOut<Core::GasTank>();
     const bool holdingHose = player->Action().CurrentState() == Core::CharacterAction::HoldingHose;
-    auto* owner = dynamic_cast<Engine::Object*>(player->CurrentActionOwner());
     // Cars come only once a first hose was plugged in (the game points the player at the rack):
     // until then any pump tank will do, full or not.
     const Core::StationManager* station = Core::StationManager::Instance();
     const float anyTank = 1.01f;
     const bool firstHose = station && !station->IsGasHoseAttachedBefore;
 
-    // The pump tank that needs fuel most and has no hose in it yet.
-    auto neediestPumpTank = [&](float below) -> Core::GasTank* {
+    // The pump tank of the rack's station that needs fuel most and has no hose in it yet (a
+    // rack's hose plugs only into its own station's pumps).
+    auto neediestPumpTank = [&](float below, const Core::GasTankHoseDistributer& rack) -> Core::GasTank* {
+        const Core::GasTank* source = rack.DistributerGasTank();
+        if (!source) return nullptr;
         Core::GasTank* best = nullptr;
         for (auto* tank : tanks) {
             if (!IsServedPumpTank(*tank, tankZones) || Share(*tank) >= below) continue;
+            if (PumpStation(*tank) != source->Station()) continue;
             const bool hosed = std::any_of(racks.begin(), racks.end(),
                                            [&](auto* r) { return !r->IsGasTankAvailableForHoseAttach(*tank); });
             if (hosed) continue;
@@ -416,16 +474,24 @@ void GameBot::Decide() {
                            false, 20))
                     return;
         }
-        if (dynamic_cast<Core::GasTankHoseDistributer*>(player->CurrentActionOwner())) {
-            Core::GasTank* tank = neediestPumpTank(firstHose ? anyTank : 0.999f);
+        if (auto* rack = dynamic_cast<Core::GasTankHoseDistributer*>(player->CurrentActionOwner())) {
+            Core::GasTank* tank = neediestPumpTank(firstHose ? anyTank : 0.999f, *rack);
             if (tank && Choose(BotTask::CarryHoseToPump, tank, StandSpot(*tank, "OnGasHoseZoneStayed"), 0.5f, false, 25))
                 return;
             // Nowhere to plug it: take it back to its rack.
-            if (auto* rack = dynamic_cast<Core::GasTankHoseDistributer*>(owner))
-                if (Choose(BotTask::CarryHoseToPump, rack, StandSpot(*rack, "OnDistributeZoneStayed"), 0.5f, true, 25))
-                    return;
+            if (Choose(BotTask::CarryHoseToPump, rack, StandSpot(*rack, "OnDistributeZoneStayed"), 0.5f, true, 25))
+                return;
         }
         return;  // something else holds the player's hands: let it finish
+    }
+    // Boxes in hand (picked up passing the supply) go to the nearest drop first.
+    if (player->Action().CurrentState() == Core::CharacterAction::HoldingStack) {
+        Core::StackDropPoint* drop = nullptr;
+        for (auto* candidate : AllOut<Core::StackDropPoint>())
+            if (!drop || FlatDistance(me, candidate->transform().position()) < FlatDistance(me, drop->transform().position()))
+                drop = candidate;
+        if (drop) Choose(BotTask::CarryStack, drop, StandSpot(*drop, "-"), 0.5f, true, 30);
+        return;
     }
 
     // 2. A truck waiting with its hose out.
@@ -438,10 +504,8 @@ void GameBot::Decide() {
 
     // 3. A pump tank running dry, then one running low, while a rack can give a hose.
     auto fetchHoseFor = [&](float below) {
-        Core::GasTank* tank = neediestPumpTank(below);
-        if (!tank) return false;
         for (auto* rack : racks) {
-            if (!rack->IsHosesEnabled || !HoseReady(*rack)) continue;
+            if (!rack->IsHosesEnabled || !HoseReady(*rack) || !neediestPumpTank(below, *rack)) continue;
             const Core::GasTank* source = rack->DistributerGasTank();
             if (!source || source->CurrentGasAmount() < 1) continue;
             if (Choose(BotTask::FetchHose, rack, StandSpot(*rack, "OnDistributeZoneStayed"), 0.5f, false, 20))
@@ -451,7 +515,32 @@ void GameBot::Decide() {
     };
     if (fetchHoseFor(firstHose ? anyTank : kPumpTankDry)) return;
 
-    // 4. Money lying in a big pile.
+    // 4. The station tank running low: call a truck (it takes a while to come), paid while the
+    // money pays for a load as it pumps and still leaves the next patch's price, else the free
+    // one for an ad (and the paid one after all when no ad can show).
+    const double money = Money();
+    double savingFor = 0;
+    for (auto* zone : AllOut<Core::BuyableZone>())
+        if (!zone->IsBuyed() && zone->IsActivated() && zone->PayType() == Core::BuyablePayType::Money &&
+            zone->RemainingCost() > 0 && (savingFor == 0 || zone->RemainingCost() < savingFor))
+            savingFor = zone->RemainingCost();
+    for (auto* zone : tankZones) {
+        const Core::GasTank* tank = zone->Tank();
+        if (!tank || zone->Truck() || zone->IsFreeCallPending() || Share(*tank) >= kStationTankLow || !zone->Unlocked)
+            continue;
+        Core::GasTankZoneActivator* paid = zone->PaidActivator();
+        Core::GasTankZoneActivator* free = zone->FreeActivator();
+        const bool paidReady = paid && money >= kTruckMoney && paid->IsZoneAvailable();
+        const bool freeReady = free && free->IsZoneAvailable();
+        Core::GasTankZoneActivator* pad = paidReady && money >= kTruckMoney + savingFor ? paid
+                                          : freeReady                                   ? free
+                                          : paidReady                                   ? paid
+                                                                                        : nullptr;
+        if (pad && Choose(BotTask::CallTruck, pad, StandSpot(*pad, "OnCharacterTriggerStayed"), 0.5f, true, 15))
+            return;
+    }
+
+    // 5. Money lying in a big pile.
     auto bestPile = [&](double atLeast) -> std::pair<Engine::Component*, glm::vec3> {
         Engine::Component* best = nullptr;
         glm::vec3 spot{0.0f};
@@ -478,38 +567,46 @@ void GameBot::Decide() {
         if (Choose(BotTask::CollectPile, pile, spot, 0.5f, false, 20)) return;
     }
 
-    // 5. A pump tank running low.
-    if (fetchHoseFor(kPumpTankLow)) return;
+    // 6. A pump tank running low, unless a walk to a patch, a pad or the board is on: low is not
+    // dry yet, and a far patch cut short every time is never bought.
+    const bool onAnErrand = _goal.task == BotTask::BuyZone || _goal.task == BotTask::CallTruck ||
+                            _goal.task == BotTask::SetPrice;
+    if (!onAnErrand && fetchHoseFor(kPumpTankLow)) return;
 
-    // 6. The station tank running low: call a truck, paid while the money can pay for a load as
-    // it pumps, else the free one for an ad.
-    const double money = Money();
-    for (auto* zone : tankZones) {
-        const Core::GasTank* tank = zone->Tank();
-        if (!tank || zone->Truck() || zone->IsFreeCallPending() || Share(*tank) >= kStationTankLow || !zone->Unlocked)
-            continue;
-        Core::GasTankZoneActivator* paid = zone->PaidActivator();
-        Core::GasTankZoneActivator* free = zone->FreeActivator();
-        Core::GasTankZoneActivator* pad = paid && money >= kTruckMoney && paid->IsZoneAvailable() ? paid
-                                          : free && free->IsZoneAvailable()                       ? free
-                                                                                                  : nullptr;
-        if (pad && Choose(BotTask::CallTruck, pad, StandSpot(*pad, "OnCharacterTriggerStayed"), 0.5f, true, 15))
-            return;
-    }
-
-    // 7. A zone the money can pay for, the cheapest first.
+    // 7. A zone to buy, the cheapest first: free and ad zones on their pads (the ad costs no
+    // money), money and star zones on their patches when the balance pays for them.
     Core::BuyableZone* cheapest = nullptr;
+    Core::ZoneActivator* cheapestPad = nullptr;
+    int cheapestCost = 0;
+    const double stars = Stars();
     for (auto* zone : AllOut<Core::BuyableZone>()) {
-        if (zone->IsBuyed() || !zone->IsActivated() || zone->PayType() != Core::BuyablePayType::Money ||
-            !zone->CanBePaid || zone->RemainingCost() <= 0)
-            continue;
-        if (zone->RemainingCost() > money) continue;
+        if (zone->IsBuyed() || !zone->IsActivated() || !zone->CanBeBought() || !zone->CanBePaid) continue;
         if (auto it = _avoidUntil.find(zone); it != _avoidUntil.end() && it->second > Engine::Time::time()) continue;
-        if (!cheapest || zone->RemainingCost() < cheapest->RemainingCost()) cheapest = zone;
+        Core::ZoneActivator* pad = nullptr;
+        int cost = zone->RemainingCost();
+        switch (zone->PayType()) {
+            case Core::BuyablePayType::Money:
+                if (cost <= 0 || cost > money) continue;
+                break;
+            case Core::BuyablePayType::Star:
+                if (cost <= 0 || cost > stars) continue;
+                break;
+            case Core::BuyablePayType::None:
+            case Core::BuyablePayType::Rewarded:
+                if (zone->IsRewardRequestPending()) continue;
+                pad = ZonePad(*zone);
+                if (!pad) continue;
+                cost = 0;
+                break;
+        }
+        if (!cheapest || cost < cheapestCost) cheapest = zone, cheapestPad = pad, cheapestCost = cost;
     }
-    if (cheapest && Choose(BotTask::BuyZone, cheapest, StandSpot(*cheapest, "OnBuyableZoneTriggerStayed"), 0.5f, true,
-                           10 + static_cast<float>(cheapest->RemainingCost()) / std::max(cheapest->PaySpeedPerSecond(), 1.0f)))
-        return;
+    if (cheapest) {
+        const glm::vec3 spot = cheapestPad ? StandSpot(*cheapestPad, "OnCharacterTriggerStayed")
+                                           : StandSpot(*cheapest, "OnBuyableZoneTriggerStayed");
+        const float timeout = 10 + static_cast<float>(cheapestCost) / std::max(cheapest->PaySpeedPerSecond(), 1.0f);
+        if (Choose(BotTask::BuyZone, cheapest, spot, 0.5f, true, timeout)) return;
+    }
 
     // 8. The price drifted from the base (inflation moves the base): set it at the board.
     if (const Core::StationManager* s = Core::StationManager::Instance();
@@ -561,12 +658,17 @@ bool GameBot::GoalDone() const {
         }
         case BotTask::BuyZone: {
             auto* zone = dynamic_cast<Core::BuyableZone*>(target);
-            return !zone || zone->IsBuyed() || Money() < 1;
+            if (!zone || zone->IsBuyed()) return true;
+            // Money and stars run out on the patch (what was paid stays paid); a pad waits for its ring.
+            if (zone->PayType() == Core::BuyablePayType::Money) return Money() < 1;
+            if (zone->PayType() == Core::BuyablePayType::Star) return Stars() < 1;
+            return false;
         }
         case BotTask::SetPrice: {
             return _priceTapped && !_panels.PriceShowing();
         }
         case BotTask::Wait: return Engine::Time::time() - _goal.startedAt > _goal.timeout;
+        case BotTask::CarryStack: return player->Action().CurrentState() != Core::CharacterAction::HoldingStack;
     }
     return true;
 }
@@ -612,9 +714,17 @@ bool GameBot::AnswerFreeCallOffer() {
 
 void GameBot::Finish(bool reached) {
     if (reached) ++_stats.finished[_goal.task];
-    if (LogGoals && _goal.task != BotTask::Wait)
-        Engine::Log::Info("Bot {:.1f}: {} {} at ({:.1f}, {:.1f})", Engine::Time::time(), BotTaskName(_goal.task),
-                          reached ? "done" : "given up", PlayerPosition().x, PlayerPosition().z);
+    if (LogGoals && _goal.task != BotTask::Wait) {
+        // A goal given up tells what the player's hands were busy with.
+        std::string hands;
+        if (const Core::Player* player = Core::Player::Instance(); player && !reached) {
+            const auto* owner = dynamic_cast<const Engine::Component*>(player->CurrentActionOwner());
+            hands = fmt::format(", hands: action {} of {}", static_cast<int>(player->Action().CurrentState()),
+                                owner ? owner->name() : std::string("-"));
+        }
+        Engine::Log::Info("Bot {:.1f}: {} {} at ({:.1f}, {:.1f}){}", Engine::Time::time(), BotTaskName(_goal.task),
+                          reached ? "done" : "given up", PlayerPosition().x, PlayerPosition().z, hands);
+    }
     _goal = {};
     _corners.clear();
     _finger.Release();
@@ -665,9 +775,10 @@ void GameBot::Pursue() {
         _panels.Tap(PanelButton::PriceClose);
     }
     if (!player->CanMove()) {  // a camera presentation or a panel holds the player: wait
-        if (LogGoals && _finger.IsDown()) Engine::Log::Info("Bot {:.1f}: held still", now);
+        if (LogGoals && _finger.IsDown()) Engine::Log::Info("Bot {:.1f}: held still by {}", now, WhatHolds());
         _finger.Release();
         _lastCheckAt = now;
+        _nearestAt = now;
         return;
     }
     if (now < _sidestepUntil) {
@@ -676,6 +787,16 @@ void GameBot::Pursue() {
     }
     // Walking onto a non-standing goal: keep pressing on through it (a pile, a hose point).
     WalkTo(_goal.spot, there ? 0.05f : _goal.tolerance * 0.5f);
+    // Ways round the vehicles that bring it no nearer for a while (a queue along a whole lane):
+    // the plain way then, through the gaps, and the cars stop for the player as for anyone.
+    if (const float left = FlatDistance(me, _goal.spot); left < _nearest - 0.5f) {
+        _nearest = left;
+        _nearestAt = now;
+    } else if (_roundVehicles && now - _nearestAt > kNoNearerFor) {
+        _roundVehicles = false;
+        _pathAt = -1;
+        if (LogGoals) Engine::Log::Info("Bot {:.1f}: no nearer round the vehicles, taking the plain way", now);
+    }
     if (now - _lastCheckAt > kStuckAfter) {
         if (FlatDistance(me, _lastCheckPosition) < kStuckDistance && !there) {
             if (++_stuckCount > kSidestepsBeforeGivingUp) {

@@ -8,7 +8,8 @@
 //   - call a truck when the station tank runs low and money allows;
 //   - collect money piles; stand on the patch of a zone it can afford until it is bought;
 //   - now and then, open the price panel at the price board and tap the price back to the base;
-//   - otherwise wait by the pumps, where the money lands.
+//   - otherwise wait by the pumps, where the money lands;
+//   - boxes picked up on the way go to the box drop (hands full of boxes take no hose).
 // Everything it looks for is found by kind, so zones bought or added to the site are played too.
 #include <map>
 #include <string>
@@ -29,8 +30,10 @@ class Runtime;
 }  // namespace Engine
 
 namespace PebblewickGames::Game::Core {
+class BuyableZone;
 class StationManager;
 class VehicleSplineMover;
+class ZoneActivator;
 }  // namespace PebblewickGames::Game::Core
 
 namespace PebblewickGames::Game::Bot {
@@ -46,6 +49,7 @@ enum class BotTask : int {
     BuyZone,
     SetPrice,
     Wait,
+    CarryStack,
 };
 const char* BotTaskName(BotTask task);
 
@@ -110,6 +114,9 @@ private:
     void FindTriggers();
     glm::vec3 PlayerPosition() const;
     double Money() const;
+    double Stars() const;
+    // The pad that buys a free or an ad zone, while it can fill.
+    static Core::ZoneActivator* ZonePad(const Core::BuyableZone& zone);
 
     Engine::Runtime& _runtime;
     glm::vec3 _startPosition;  // where the level put the player
@@ -142,8 +149,14 @@ private:
     // Where the vehicles out on the station stand now.
     void FindVehicleBoxes();
     std::vector<Box> _keepClear;
+    std::vector<Box> _hoseClear;  // kept clear of while a hose is carried
     std::vector<Engine::Ref<Core::VehicleSplineMover>> _vehicles;
     std::vector<Box> _vehicleBoxes;
+    // Whether the path goes round vehicles (given up for a goal that gets no nearer so), and the
+    // nearest the goal has been, since when.
+    bool _roundVehicles = true;
+    float _nearest = 0;
+    float _nearestAt = 0;
     float _triggersAt = -1;
     float _priceSetAt = -1000;   // when the price was last seen to
     bool _priceTapped = false;   // the panel was used on this visit

@@ -2,6 +2,7 @@
 // only, while the report audits money and fuel frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -91,6 +92,10 @@ TEST(StationPlay, TheBotPlaysFourMinutesAndNothingIsMadeOrLost) {
     EXPECT_GT(money.payments, 0);
     EXPECT_GT(money.credited, money.startingNotes);
     EXPECT_GE(site.report->ZonesBought().size(), 1u);
+    // The free pad and the ad pad buy their zones too, standing on them as on a patch.
+    const auto& bought = site.report->ZonesBought();
+    for (const char* zone : {"BuyableZone_CarWash", "BuyableZone_Vending"})
+        EXPECT_NE(std::find(bought.begin(), bought.end(), zone), bought.end()) << zone;
     EXPECT_GT(site.report->CustomersServed(), 5);
     EXPECT_GT(fuel.throughHoses, 0);
     EXPECT_GT(fuel.droveOffInCars, 0);
