@@ -88,10 +88,14 @@ std::string WhatHolds() {
     if (const Core::GameplayController* gameplay = Core::GameplayController::Existing()) {
         for (const Core::IPlayerStopper* stopper : gameplay->PlayerStoppers()) {
             const auto* component = dynamic_cast<const Engine::Component*>(stopper);
-            what += (what.empty() ? "" : ", ") + (component ? component->gameObject().name() : std::string("a stopper"));
+            if (!what.empty()) what += ", ";
+            what += component ? component->gameObject().name() : std::string("a stopper");
         }
-        if (const auto* step = dynamic_cast<const Engine::Component*>(gameplay->CurrentlyOnBoarding()))
-            what += (what.empty() ? "onboarding of " : ", onboarding of ") + step->gameObject().name();
+        if (const auto* step = dynamic_cast<const Engine::Component*>(gameplay->CurrentlyOnBoarding())) {
+            if (!what.empty()) what += ", ";
+            what += "onboarding of ";
+            what += step->gameObject().name();
+        }
     }
     return what.empty() ? std::string("a panel or a pause") : what;
 }
@@ -121,7 +125,10 @@ std::string SolidsAround(glm::vec3 at) {
         names += Label(*c);
         if (auto* mover = Core::VehicleSplineMover::GetFromCollider(*c); mover && !mover->Hits().empty()) {
             names += " waiting for";
-            for (Engine::Collider* h : mover->Hits()) names += " " + Label(*h);
+            for (Engine::Collider* h : mover->Hits()) {
+                names += ' ';
+                names += Label(*h);
+            }
         }
     }
     return names.empty() ? std::string("nothing") : names;
