@@ -123,8 +123,16 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
 }
 
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (_inverseDirty || _worldDirty) {
+        _worldInverse = glm::inverse(localToWorldMatrix());
+        _inverseDirty = false;
+    }
+    return _worldInverse;
+}
+
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
@@ -231,6 +239,7 @@ unsigned long long Transform::version() const { return _version; }
 void Transform::MarkDirty() {
     ++_version;
     _worldDirty = true;
+    _inverseDirty = true;
     for (Transform* c : _children) c->MarkDirty();
 }
 

@@ -83,7 +83,12 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::LayoutRoot(glm::vec2 screenSize) {
-    auto* rt = GetComponent<RectTransform>();
+    // Looked up again only when the object's components change: this runs for every canvas each frame.
+    if (_rectStamp != gameObject().componentsStamp()) {
+        _rect = GetComponent<RectTransform>();
+        _rectStamp = gameObject().componentsStamp();
+    }
+    RectTransform* rt = _rect;
     if (!rt) return;
     if (renderMode == RenderMode::WorldSpace) {
         _scaleFactor = 1.0f;

@@ -16,6 +16,7 @@ namespace Engine {
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 class Camera;
+class RectTransform;
 
 class Canvas : public Behaviour {
 public:
@@ -60,6 +61,9 @@ private:
     // the layout asks every frame, and the answer walks the parents' components.
     mutable bool _isRoot = true;
     mutable unsigned long long _rootLineage = 0, _rootCanvases = 0;
+    // Its own RectTransform, for the components stamp it was found with.
+    RectTransform* _rect = nullptr;
+    unsigned long long _rectStamp = 0;
 };
 
 // Scales a canvas with the screen; the fields live on Canvas, this exists so scene files that
