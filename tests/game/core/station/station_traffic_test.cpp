@@ -20,6 +20,8 @@
 #include "game/core/station/station_site.h"
 #include "game/core/station/vehicle_spline_mover.h"
 #include "game/core/zones/gas_tank.h"
+#include "game/core/zones/gas_tank_truck.h"
+#include "game/core/zones/gas_tank_zone.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 
@@ -248,6 +250,145 @@ TEST(StationTraffic, APlayerStandingByThePumpsHoldsNoCustomerUp) {
             EXPECT_TRUE(filling[1]) << "pump 2 serves within 9 s";
         }
     }
+}
+
+// ---- the tanker truck ---------------------------------------------------------------------------
+
+// A vehicle's box (its body's or a part's) as it stands now: the box's middle on the ground and the
+// vehicle's heading.
+GroundBox LiveBox(const Engine::BoxCollider& box, const Engine::Transform& vehicle) {
+    const glm::vec3 c = box.transform().TransformPoint(box.center());
+    const glm::vec3 f = vehicle.forward();
+    return {glm::vec2(c.x, c.z), glm::normalize(glm::vec2(f.x, f.z)), box.size().x / 2, box.size().z / 2};
+}
+
+// Where a vehicle's box lies when the vehicle stands at `at` on a path facing along it; the box's
+// offset ahead of the vehicle's middle is taken from the vehicle as it stands now.
+GroundBox PosedBox(const Engine::SplineSample& at, const Engine::BoxCollider& box, const Engine::Transform& vehicle) {
+    const glm::vec3 c = box.transform().TransformPoint(box.center()) - vehicle.position();
+    const float ahead = glm::dot(c, vehicle.forward());
+    const glm::vec2 forward = glm::normalize(glm::vec2(at.direction.x, at.direction.z));
+    return {glm::vec2(at.position.x, at.position.z) + forward * ahead, forward, box.size().x / 2, box.size().z / 2};
+}
+
+GasTankZone& GasTankZoneOfSite() {
+    auto* zone = Engine::GameObject::Find("GasTankZone_Gas")->GetComponent<GasTankZone>();
+    EXPECT_NE(zone, nullptr);
+    return *zone;
+}
+
+// The truck comes in past the pumps to the tank and drives out again; from its start until its exit
+// trigger takes it, neither its body nor its front sensor ever lies over a car anywhere on either
+// lane, least of all on lane A's way out, which the truck's way in runs beside.
+TEST(StationTraffic, NoPoseOfTheTankerTruckLiesOverACarOfEitherLane) {
+    StationSite s(false);
+    ASSERT_TRUE(s.station->SpawnCustomerInVehicle(*s.Pump(1), false));
+    const CustomerInVehicle& car = *StationSite::Cars().at(0);
+    const LaneRun laneA = RunAlong(*s.Pump(1)->Spline(), "ExitTrigger_LaneA", car);
+    const LaneRun laneB = RunAlong(*s.Pump(2)->Spline(), "ExitTrigger_LaneB", car);
+    ASSERT_GT(laneA.at.size(), 100u);
+    ASSERT_GT(laneB.at.size(), 100u);
+
+    ASSERT_TRUE(GasTankZoneOfSite().CallTruck(false));
+    GasTankTruck* truck = GasTankZoneOfSite().Truck();
+    ASSERT_NE(truck, nullptr);
+    const Engine::Transform& t = truck->transform();
+    const auto* body = truck->gameObject().GetComponent<Engine::BoxCollider>();
+    Engine::Transform* sensorObject = t.Find("FrontSensor");
+    ASSERT_TRUE(body && sensorObject);
+    const auto* sensor = sensorObject->gameObject().GetComponent<Engine::BoxCollider>();
+    ASSERT_NE(sensor, nullptr);
+    const Engine::GameObject* pathObject = Engine::GameObject::Find("Path_Truck");
+    ASSERT_NE(pathObject, nullptr);
+    const auto& path = *pathObject->GetComponent<Engine::Spline>();
+    const GroundBox exit = TriggerBox("TruckExitTrigger");
+    const GroundBox fill = TriggerBox("TruckFillTrigger");
+    const double length = path.CalculateLength();
+    bool passedTheTank = false, reachedTheExit = false;
+    const struct {
+        const char* name;
+        const LaneRun& lane;
+    } lanes[] = {{"lane A", laneA}, {"lane B", laneB}};
+    int over[2] = {0, 0};
+    for (double d = 0; d <= length && !reachedTheExit; d += 0.2) {
+        const Engine::SplineSample at = path.Evaluate(d / length);
+        const GroundBox truckBody = PosedBox(at, *body, t);
+        const GroundBox truckSensor = PosedBox(at, *sensor, t);
+        passedTheTank = passedTheTank || Overlap(truckBody, fill);
+        reachedTheExit = Overlap(truckBody, exit);
+        for (int l : {0, 1}) {
+            const LaneRun& lane = lanes[l].lane;
+            for (size_t j = 0; j < lane.bodies.size(); ++j) {
+                const bool bodyOver = Overlap(truckBody, lane.bodies[j]);
+                if (!bodyOver && !Overlap(truckSensor, lane.bodies[j])) continue;
+                if (++over[l] <= 3)
+                    ADD_FAILURE() << "the truck at (" << at.position.x << ", " << at.position.z << ") has its "
+                                  << (bodyOver ? "body" : "front sensor") << " over a car of " << lanes[l].name
+                                  << " at (" << lane.at[j].position.x << ", " << lane.at[j].position.z << ")";
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(passedTheTank) << "the truck's way runs through its fill trigger at the tank";
+    EXPECT_TRUE(reachedTheExit) << "the truck's way ends in its exit trigger";
+    EXPECT_EQ(over[0], 0) << "lane A";
+    EXPECT_EQ(over[1], 0) << "lane B";
+}
+
+// With both lanes queued and cars coming and going, trucks called one after another each reach
+// the tank, offer their hose, and (nobody taking it) drive off the site, never with their body over
+// a car's on the way.
+TEST(StationTraffic, TrucksCalledInFullTrafficAllArriveAndLeaveWithoutDrivingIntoACar) {
+    StationSite s;
+    Player::Instance()->Body()->SetPosition(glm::vec3(4, 0, -6));  // out of every vehicle's way
+    GasZone* pumps[] = {s.Pump(1), s.Pump(2)};
+    GasTankZone& zone = GasTankZoneOfSite();
+    auto* stationTank = Engine::GameObject::Find("StationTank_Gas")->GetComponent<GasTank>();
+    ASSERT_NE(stationTank, nullptr);
+    auto keepPumpsFull = [&] {
+        for (GasZone* pump : pumps) pump->GasTank()->SetCurrentGasAmount(pump->GasTank()->MaxGasAmount());
+    };
+    for (int f = 0; f < 64 * 30; ++f) keepPumpsFull(), s.Frames(1, kFrame);  // the queues build up
+    size_t carsOut = StationSite::Cars().size();
+    ASSERT_GE(carsOut, 8u) << "both lanes are busy";
+
+    int bodiesOver = 0;
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE("truck " + std::to_string(visit + 1));
+        stationTank->SetCurrentGasAmount(stationTank->MaxGasAmount() / 4);
+        ASSERT_TRUE(zone.CallTruck(false));
+        GasTankTruck* truck = zone.Truck();
+        ASSERT_NE(truck, nullptr);
+        const auto& truckBody = *truck->gameObject().GetComponent<Engine::BoxCollider>();
+        float arrivedAfter = -1, goneAfter = -1;
+        const float calledAt = Engine::Time::time();
+        for (int f = 0; f < 64 * 60 && goneAfter < 0; ++f) {
+            keepPumpsFull();
+            s.Frames(1, kFrame);
+            const float since = Engine::Time::time() - calledAt;
+            if (arrivedAfter < 0 && truck->Action() == GasTankTruck::ActionType::CanFillGas) arrivedAfter = since;
+            if (!truck->gameObject().activeInHierarchy() || zone.Truck() != truck) {
+                goneAfter = since;
+                break;
+            }
+            const GroundBox t = LiveBox(truckBody, truck->transform());
+            for (CustomerInVehicle* c : StationSite::Cars()) {
+                const auto* carBody = c->gameObject().GetComponent<Engine::BoxCollider>();
+                if (!Overlap(t, LiveBox(*carBody, c->transform()))) continue;
+                if (++bodiesOver <= 3)
+                    ADD_FAILURE() << "the truck at (" << truck->transform().position().x << ", "
+                                  << truck->transform().position().z << ") drove into a car at ("
+                                  << c->transform().position().x << ", " << c->transform().position().z << ")";
+            }
+        }
+        // Some 10 s to drive in, the 15 s offer, some 10 s to drive out.
+        EXPECT_GT(arrivedAfter, 0) << "the truck reached the tank";
+        EXPECT_LT(arrivedAfter, 20) << "the truck reached the tank";
+        EXPECT_GT(goneAfter, arrivedAfter + GasTankTruck::OfferTime);
+        EXPECT_LT(goneAfter, arrivedAfter + GasTankTruck::OfferTime + 20) << "the truck drove off the site";
+        carsOut = std::max(carsOut, StationSite::Cars().size());
+    }
+    EXPECT_EQ(bodiesOver, 0);
 }
 
 }  // namespace
