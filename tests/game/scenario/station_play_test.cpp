@@ -109,7 +109,10 @@ TEST(StationPlay, TheBotPlaysFourMinutesAndNothingIsMadeOrLost) {
         return it == counts.end() ? 0 : it->second;
     };
     EXPECT_GT(count(stats.started, BotTask::CarryHoseToPump), 0);
-    EXPECT_EQ(count(stats.finished, BotTask::CarryHoseToPump), count(stats.started, BotTask::CarryHoseToPump));
+    // A carry begun just before the run ends is still under way: neither plugged in nor given up.
+    const int carryUnderWay = bot.CurrentTask() == BotTask::CarryHoseToPump ? 1 : 0;
+    EXPECT_EQ(count(stats.finished, BotTask::CarryHoseToPump) + carryUnderWay,
+              count(stats.started, BotTask::CarryHoseToPump));
     EXPECT_LE(stats.givenUp, 3);
     // The price board was visited, the panel closed every time, with the price moved onto the
     // bot's mark (within half a tap) by its taps.
