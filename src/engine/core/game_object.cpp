@@ -82,10 +82,13 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
-void GameObject::MarkComponentsChanged() {
-    static unsigned long long lastStamp = 0;
-    _componentsStamp = ++lastStamp;
-}
+namespace {
+unsigned long long g_lastComponentsStamp = 0;
+}  // namespace
+
+void GameObject::MarkComponentsChanged() { _componentsStamp = ++g_lastComponentsStamp; }
+
+unsigned long long GameObject::LatestComponentsStamp() { return g_lastComponentsStamp; }
 
 void GameObject::CollectBehaviours(std::vector<Behaviour*>& out, bool includeInactive) {
     if (!includeInactive && !_activeSelf) return;

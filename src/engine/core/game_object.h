@@ -56,6 +56,8 @@ public:
     // Changes whenever a component is added or removed; never the same value on two objects, so a
     // cache of what an object holds can tell it is stale.
     unsigned long long componentsStamp() const { return _componentsStamp; }
+    // The newest components stamp of any object: unchanged, no object anywhere gained or lost one.
+    static unsigned long long LatestComponentsStamp();
 
     // Searches the loaded scenes (active objects only): by name, by "Parent/Child" path (Parent anywhere
     // in the hierarchy), or by "/Root/Child" path (Root a scene root).

@@ -243,7 +243,14 @@ void Transform::MarkDirty() {
     for (Transform* c : _children) c->MarkDirty();
 }
 
+namespace {
+unsigned long long g_lineageChanges = 0;
+}  // namespace
+
+unsigned long long Transform::LineageChanges() { return g_lineageChanges; }
+
 void Transform::MarkLineageChanged() {
+    ++g_lineageChanges;
     ++_lineage;
     for (Transform* c : _children) c->MarkLineageChanged();
 }

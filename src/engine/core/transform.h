@@ -80,6 +80,8 @@ public:
     unsigned long long version() const;
     // Bumped when this transform or an ancestor changes parent: what hangs above it may differ.
     unsigned long long lineage() const { return _lineage; }
+    // Counts lineage changes of all transforms: unchanged, no transform anywhere got a new parent above.
+    static unsigned long long LineageChanges();
 
 private:
     friend class GameObject;

@@ -151,6 +151,8 @@ struct PhysicsWorld::Impl {
     bool RefreshHearing(ColliderProxy& p);
     void Reinsert(ColliderProxy& p);
     void CarryOverContacts(ColliderProxy& p);
+    void SyncHearing();
+    unsigned long long seenComponentsStamp = 0, seenLineageChanges = 0;  // as SyncHearing last saw them
     std::vector<ColliderProxy*> gainedHearing;  // this sync's colliders that began to hear more
     void SendExit(const PairState& pair);
     ContactTargets TargetsOf(Collider& c);

@@ -462,8 +462,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& r) {
     r.writtenVersion = bt.version();
 }
 
-void PhysicsWorld::Impl::SyncAll() {
-    // Who hears what first, while Bullet still holds every collider where the last step saw it.
+void PhysicsWorld::Impl::SyncHearing() {
     gainedHearing.clear();
     for (auto& up : proxies) {
         ColliderProxy& p = *up;
@@ -477,6 +476,18 @@ void PhysicsWorld::Impl::SyncAll() {
     }
     attachDirty = false;
     for (ColliderProxy* p : gainedHearing) CarryOverContacts(*p);
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    // Who hears what first, while Bullet still holds every collider where the last step saw it;
+    // only a component made or removed, a new parent or a body change anywhere can change it.
+    const unsigned long long componentsStamp = GameObject::LatestComponentsStamp();
+    const unsigned long long lineageChanges = Transform::LineageChanges();
+    if (attachDirty || componentsStamp != seenComponentsStamp || lineageChanges != seenLineageChanges) {
+        SyncHearing();
+        seenComponentsStamp = componentsStamp;
+        seenLineageChanges = lineageChanges;
+    }
     for (auto& up : proxies) {
         ColliderProxy& p = *up;
         Collider& c = *p.collider;
