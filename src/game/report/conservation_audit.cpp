@@ -126,8 +126,9 @@ void ConservationAudit::CheckFuel() {
 void ConservationAudit::TakeFuelFigures() {
     _fuel.stationTanks = _fuel.pumpTanks = _fuel.cars = 0;
     std::vector<const Core::GasTank*> stationTanks;
-    for (auto* zone : Engine::FindObjectsOfType<Core::GasTankZone>(true))
-        if (zone->Tank()) stationTanks.push_back(zone->Tank());
+    Engine::LiveInstances<Core::GasTankZone>::ForEach([&](Core::GasTankZone& zone) {
+        if (zone.Tank()) stationTanks.push_back(zone.Tank());
+    });
     Engine::LiveInstances<Core::GasTank>::ForEach([&](Core::GasTank& tank) {
         if (!tank.isActiveAndEnabled()) return;
         const bool station = std::find(stationTanks.begin(), stationTanks.end(), &tank) != stationTanks.end();

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "game/core/flow/gameplay_interfaces.h"
 #include "game/core/zones/unlocked_zone.h"
@@ -37,6 +38,10 @@ public:
     // The onboarding step of the first truck ever called ends this long after its camera.
     static constexpr float FirstCallOnboardingReleaseDelay = 1.5f;
     inline static const std::string FreeCallRequestPrefix = "rw_free_gas_fill_triggered_";
+
+    // Kept in a registry so the per-frame fuel books can tell station tanks without a scene walk.
+    GasTankZone() { Engine::LiveInstances<GasTankZone>::Add(this); }
+    ~GasTankZone() override { Engine::LiveInstances<GasTankZone>::Remove(this); }
 
     GasTank* Tank() const { return _gasTank.Get(); }
     Engine::Spline* Spline() const { return _spline.Get(); }
