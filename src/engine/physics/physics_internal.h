@@ -53,6 +53,7 @@ struct ColliderProxy {
     Rigidbody* body = nullptr;  // attached (registered) rigidbody
     bool dynamicPart = false;   // the body is dynamic: its btRigidBody does the solving
     bool moved = true;          // since the last step
+    bool everMoved = false;     // since it joined the world
     bool quiet = false;         // its scene is unloading: no more callbacks for it
     unsigned long long lineage = 0;  // the transform's lineage the attachment was resolved for
     // Contact receivers and what they were resolved from (the components of both objects, the body).
@@ -66,6 +67,9 @@ struct ColliderProxy {
     unsigned long long hearsObjectStamp = 0, hearsBodyStamp = 0;
     Rigidbody* hearsBody = nullptr;
     bool inLastStep = false;  // it was in the world when the last step tested contacts
+    // Level pieces standing where they were put: it never moved since it joined the world, and no
+    // body or controller can move it unseen.
+    bool Rests() const { return !everMoved && !body && !isController; }
 };
 
 struct BodyRecord {
@@ -121,6 +125,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> pairs;  // touching now, sorted by (ida, idb, trigger)
     unsigned long long nextSerial = 1;
     bool attachDirty = false;
+    bool pairResting = true;  // two resting colliders pair up (see PhysicsWorld::SetPairRestingColliders)
 
     // The step's working sets, kept so that a step allocates nothing once they have grown.
     std::vector<PairState> touching, nextPairs;

@@ -42,6 +42,7 @@ public:
         auto* b = static_cast<ColliderProxy*>(o1->getUserPointer());
         if (a->body && a->body == b->body) return false;
         if (!_impl.LayersTouch(a->layer, b->layer)) return false;
+        if (!_impl.pairResting && a->Rests() && b->Rests()) return false;
         // These pairs only report: one that no behaviour on either side can hear costs a narrowphase
         // test every step for nothing (a walker's trigger on the ground, say).
         const unsigned heard = a->hears | b->hears;
@@ -501,6 +502,12 @@ void PhysicsWorld::Impl::SyncAll() {
                 RebuildShape(p);
             }
             PlaceProxy(p);
+            if (!p.everMoved) {
+                const bool rested = p.Rests();
+                p.everMoved = true;
+                // The broadphase decides pairs when they form: it meets the resting ones now.
+                if (rested && !pairResting) Reinsert(p);
+            }
         }
         if (c.shapeKind() != p.kind || c.shapeParams() != p.params || c.center() != p.center) {
             RebuildShape(p);
@@ -778,6 +785,17 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
+void PhysicsWorld::SetPairRestingColliders(bool pair) {
+    if (pair == _impl->pairResting) return;
+    _impl->pairResting = pair;
+    // Existing pairs of resting colliders are re-filtered.
+    for (auto& p : _impl->proxies) {
+        if (p->Rests()) _impl->Reinsert(*p);
+    }
+}
+
+bool PhysicsWorld::pairRestingColliders() const { return _impl->pairResting; }
+
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return !((_layerMatrix[a] >> b) & 1u);
@@ -800,9 +818,13 @@ void PhysicsWorld::SetLayerName(int layer, std::string name) {
 
 void PhysicsWorld::OnSceneLoaded(Scene& scene) {
     const auto& settings = scene.settings();
-    if (!settings.is_object() || !settings.contains("physics")) return;
+    if (!settings.is_object() || !settings.contains("physics") || !settings["physics"].is_object()) {
+        SetPairRestingColliders(true);
+        return;
+    }
     const auto& phys = settings["physics"];
     try {
+        SetPairRestingColliders(phys.value("pairRestingColliders", true));
         if (phys.contains("gravity")) {
             const auto& g = phys["gravity"];
             SetGravity({g.at(0).get<float>(), g.at(1).get<float>(), g.at(2).get<float>()});

@@ -6,7 +6,9 @@
 // re-tested: it keeps its last answer.
 //
 // Scene settings (optional): "physics": { "gravity": [0, -9.81, 0], "layers": { "Player": 8 },
-//                                         "ignoreLayerCollisions": [[8, 9]] }
+//                                         "ignoreLayerCollisions": [[8, 9]],
+//                                         "pairRestingColliders": false }
+// (each scene load sets pairRestingColliders, true when the scene does not name it).
 #include <memory>
 #include <span>
 #include <string>
@@ -52,6 +54,14 @@ public:
     void SetGravity(const glm::vec3& g);
     bool queriesHitTriggers = true;
     void IgnoreLayerCollision(int a, int b, bool ignore);
+    // A collider rests while it has not moved since it joined the world, moves with no rigidbody and
+    // is no character controller: a level piece. With this off, two resting colliders never pair up
+    // (a zone laid on the ground hears nothing of the ground, nor of the zone beside it, every step);
+    // a resting collider still meets everything that moves, and the first time it moves itself it
+    // meets the resting ones it touches, with an enter. On by default: where two resting pieces must
+    // hear each other, leave it on.
+    void SetPairRestingColliders(bool pair);
+    bool pairRestingColliders() const;
     bool GetIgnoreLayerCollision(int a, int b) const;
     unsigned LayerCollisionMask(int layer) const;
     int NameToLayer(std::string_view name) const;

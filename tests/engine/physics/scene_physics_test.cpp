@@ -3,6 +3,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "physics_test_support.h"
 #include "support/temp_dir.h"
 
@@ -15,7 +16,7 @@ struct TwoScenes {
     std::unique_ptr<Engine::Runtime> rt;
     ContactLog log;
     TwoScenes() {
-        assets.Write("scenes/index.json", R"({"scenes": ["yard", "empty"]})");
+        assets.Write("scenes/index.json", R"({"scenes": ["yard", "empty", "site"]})");
         assets.Write("scenes/yard.json", R"({
           "name": "yard",
           "settings": { "physics": { "gravity": [0, -5, 0], "layers": { "Player": 8, "Cars": 9 },
@@ -26,6 +27,16 @@ struct TwoScenes {
                               { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [2, 2, 2] } } ] }
           ] })");
         assets.Write("scenes/empty.json", R"({ "name": "empty", "objects": [] })");
+        assets.Write("scenes/site.json", R"({
+          "name": "site",
+          "settings": { "physics": { "pairRestingColliders": false } },
+          "objects": [
+            { "id": 1, "name": "Zone", "position": [0, 0, 0],
+              "components": [ { "type": "Listener" },
+                              { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [2, 2, 2] } } ] },
+            { "id": 2, "name": "Pad", "position": [0.5, 0, 0],
+              "components": [ { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [1, 1, 1] } } ] }
+          ] })");
         Engine::RuntimeOptions options;
         options.assetsDir = assets.path();
         rt = std::make_unique<Engine::Runtime>(options);
@@ -43,6 +54,20 @@ TEST(ScenePhysics, SceneSettingsNameLayersAndSetTheMatrixAndGravity) {
     EXPECT_TRUE(Engine::Physics::GetIgnoreLayerCollision(9, 8));
     EXPECT_FALSE(Engine::Physics::GetIgnoreLayerCollision(8, 8));
     EXPECT_EQ(Engine::Physics::gravity(), glm::vec3(0, -5, 0));
+}
+
+// Each scene says whether its resting pieces pair up; one that does not say leaves them pairing.
+TEST(ScenePhysics, ASceneSettingKeepsItsRestingPiecesApart) {
+    TwoScenes s;
+    ASSERT_TRUE(s.rt->scenes().LoadScene("site"));
+    EXPECT_FALSE(Engine::PhysicsWorld::Get().pairRestingColliders());
+    Engine::GameObject::Find("Zone")->GetComponent<Listener>()->log = &s.log;
+    s.rt->Step(0.02f);
+    s.rt->Step(0.02f);
+    EXPECT_EQ(s.log.Lines("Zone"), std::vector<std::string>{}) << "the pad laid in the zone is not heard";
+    ASSERT_TRUE(s.rt->scenes().LoadScene("empty"));
+    s.rt->Step(0.02f);
+    EXPECT_TRUE(Engine::PhysicsWorld::Get().pairRestingColliders());
 }
 
 TEST(ScenePhysics, UnloadingASceneEndsItsContactsQuietly) {
