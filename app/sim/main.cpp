@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 
 #include "engine/core/log.h"
@@ -20,6 +18,7 @@
 #include "game/core/flow/level_manager.h"
 #include "game/report/economy_report.h"
 #include "common/command_line_checks.h"
+#include "sim/soak_stats.h"
 
 namespace {
 
@@ -44,17 +43,6 @@ struct FirstTap {
     }
     std::int64_t key = 0;
 };
-
-// Resident memory of this process in MiB (0 where /proc is not there to tell).
-double ResidentMiB() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-                     : 0.0;
-}
 
 }  // namespace
 
@@ -82,6 +70,12 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     std::string reportDir;
     app.add_option("--report", reportDir, "Write the economy report (economy.csv, summary.json) into this folder");
+    bool soakStats = false;
+    double statsEvery = 3600;
+    app.add_flag("--soak-stats", soakStats,
+                 "With each memory line, count what lives (objects, frame tasks, physics, navigation, listeners, pools)");
+    app.add_option("--stats-every", statsEvery, "Game seconds between memory lines (default an hour)")
+        ->check(CLI::PositiveNumber);
     app.set_version_flag("--version", std::string("forecourt-sim ") + FORECOURT_VERSION);
     CLI11_PARSE(app, argc, argv);
 
@@ -119,7 +113,10 @@ int main(int argc, char** argv) {
     const auto step = static_cast<float>(frameStep);
     FirstTap firstTap;
     std::unique_ptr<PebblewickGames::Game::Bot::GameBot> player;
-    int nextHour = 1;
+    int nextLook = 1;
+    auto lastLookReal = start;
+    double lastLookGame = 0;
+    Forecourt::Sim::SoakStats stats;
     while (runtime.time().unscaledTime + 1e-9 < seconds) {
         // Looked up, never made: a scene without a level (a gallery) stays one.
         const bool inLevel = Engine::FindObjectOfType<PebblewickGames::Game::Core::LevelManager>() != nullptr &&
@@ -138,11 +135,22 @@ int main(int argc, char** argv) {
         runtime.Step(step);
         ++frames;
         if (report) report->AfterFrame(runtime.time().time);
-        // A long run tells its memory once a game hour: a leak shows as a climb.
-        if (runtime.time().time + 1e-6 >= nextHour * 3600.0) {
-            std::printf("game hour %d: resident memory %.1f MiB\n", nextHour, ResidentMiB());
+        // A long run tells its memory once a game hour (or --stats-every): a leak shows as a climb.
+        if (runtime.time().time + 1e-6 >= nextLook * statsEvery) {
+            const auto now = std::chrono::steady_clock::now();
+            const double realSpan = std::chrono::duration<double>(now - lastLookReal).count();
+            const double speed = realSpan > 0 ? (runtime.time().time - lastLookGame) / realSpan : 0.0;
+            if (statsEvery == 3600)
+                std::printf("game hour %d: resident memory %.1f MiB, %.1fx real time\n", nextLook,
+                            Forecourt::Sim::ResidentMiB(), speed);
+            else
+                std::printf("game time %.0f s: resident memory %.1f MiB, %.1fx real time\n", runtime.time().time,
+                            Forecourt::Sim::ResidentMiB(), speed);
+            if (soakStats) stats.Report(runtime, runtime.time().time, stdout);
             std::fflush(stdout);
-            ++nextHour;
+            lastLookReal = now;
+            lastLookGame = runtime.time().time;
+            ++nextLook;
         }
     }
     if (report && !report->Finish(runtime.time().time)) {

@@ -548,6 +548,24 @@ void Runtime::DontDestroyOnLoad(GameObject* obj) {
     OnRootAdded(*root);
 }
 
+RuntimeCounts Runtime::Counts() const {
+    RuntimeCounts counts;
+    counts.objects = _objects.size();
+    for (const auto& obj : _objects) {
+        if (obj->activeInHierarchy()) ++counts.activeObjects;
+        counts.components += obj->components().size();
+    }
+    counts.coroutines = static_cast<size_t>(std::count_if(
+        _coroutines.begin(), _coroutines.end(), [](const std::shared_ptr<CoroutineRecord>& r) { return !r->done; }));
+    counts.invokes = static_cast<size_t>(std::count_if(
+        _invokes.begin(), _invokes.end(), [](const std::shared_ptr<InvokeRecord>& r) { return !r->cancelled; }));
+    counts.delayedDestroys = _delayedDestroys.size();
+    counts.prefabs = _prefabs.size();
+    for (const auto& list : _hookLists)
+        counts.hookEntries += list.size() - static_cast<size_t>(std::count(list.begin(), list.end(), nullptr));
+    return counts;
+}
+
 std::vector<GameObject*> Runtime::AllRoots() const {
     std::vector<GameObject*> roots;
     for (const auto& scene : _scenes) {

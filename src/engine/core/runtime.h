@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -29,6 +30,18 @@ class Transform;
 struct CoroutineRecord;
 struct InvokeRecord;
 struct SceneLoadRequest;
+
+// What the runtime holds right now, for a long run's hourly look (a leak shows as a climb).
+struct RuntimeCounts {
+    size_t objects = 0;          // every object it owns: scenes, prefab templates, pooled copies
+    size_t activeObjects = 0;    // of those, active in the hierarchy
+    size_t components = 0;
+    size_t coroutines = 0;       // frame tasks not yet finished
+    size_t invokes = 0;          // delayed and repeating calls not yet cancelled
+    size_t delayedDestroys = 0;  // objects to be destroyed later
+    size_t prefabs = 0;          // prefab templates built so far
+    size_t hookEntries = 0;      // behaviours on the per-frame call lists (all hooks together)
+};
 
 struct RuntimeOptions {
     std::filesystem::path assetsDir;  // empty: FORECOURT_ASSETS, else the source tree's assets/
@@ -107,6 +120,12 @@ public:
     // Roots of the loaded (visible) scenes, DontDestroyOnLoad objects included.
     std::vector<GameObject*> AllRoots() const;
     size_t ObjectCount() const { return _objects.size(); }
+    RuntimeCounts Counts() const;
+    // Every object the runtime owns (prefab templates and inactive ones too), in creation order.
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const auto& obj : _objects) f(std::as_const(*obj));
+    }
 
     // Scenes (the scene manager's back end).
     Scene* activeScene() const { return _activeScene; }

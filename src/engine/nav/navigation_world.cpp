@@ -388,6 +388,9 @@ bool NavigationWorld::IsBuilt() const { return _impl->mesh != nullptr; }
 
 size_t NavigationWorld::polygonCount() const { return _impl->Polygons(); }
 
+size_t NavigationWorld::agentCount() const { return _impl->agents.size(); }
+size_t NavigationWorld::obstacleCount() const { return _impl->obstacles.size(); }
+
 size_t NavigationWorld::tileCount() const {
     return _impl->mesh ? static_cast<size_t>(_impl->grid.tilesX * _impl->grid.tilesZ) : 0;
 }

@@ -48,6 +48,8 @@ public:
     int tilesPerFrame = 6;
     size_t tileCount() const;
     size_t dirtyTileCount() const;
+    size_t agentCount() const;
+    size_t obstacleCount() const;
     // Tiles built since the world was made (full builds and updates), for tests and benchmarks.
     unsigned long long tileBuildCount() const;
     // Builds one tile again now (false when there is no such tile or the build failed).

@@ -755,6 +755,10 @@ void PhysicsWorld::SyncTransforms() { _impl->SyncAll(); }
 
 size_t PhysicsWorld::colliderCount() const { return _impl->proxies.size(); }
 size_t PhysicsWorld::touchingPairCount() const { return _impl->pairs.size(); }
+size_t PhysicsWorld::bodyCount() const { return _impl->bodies.size(); }
+size_t PhysicsWorld::broadphasePairCount() const {
+    return static_cast<size_t>(_impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     _gravity = g;

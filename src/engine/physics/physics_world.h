@@ -81,6 +81,8 @@ public:
     // Counters for benches and tests.
     size_t colliderCount() const;
     size_t touchingPairCount() const;
+    size_t bodyCount() const;
+    size_t broadphasePairCount() const;  // overlapping bounds the broadphase keeps
 
     // Component plumbing.
     void Register(Collider& c);

@@ -9,6 +9,13 @@ int EventManager::NextTypeId() {
     return next++;
 }
 
+size_t EventManager::TotalListenerCount() {
+    size_t total = 0;
+    for (const auto& list : _subscribersList)
+        if (list) total += list->items.size();
+    return total;
+}
+
 EventManager::ListenerList* EventManager::Find(int type) {
     if (type < 0 || type >= static_cast<int>(_subscribersList.size())) return nullptr;
     return _subscribersList[static_cast<size_t>(type)].get();

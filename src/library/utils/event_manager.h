@@ -69,6 +69,8 @@ public:
         const ListenerList* list = Find(TypeId<T>());
         return list ? list->items.size() : 0;
     }
+    // Listeners of every record type together (a long run's leak check).
+    static size_t TotalListenerCount();
     template <class T>
     static bool IsListening(const EventListener<T>* listener) {
         return SubscriptionExists(TypeId<T>(), listener);
