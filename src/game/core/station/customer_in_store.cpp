@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "library/utils/derived_poolables.h"
 
@@ -25,7 +26,16 @@ void CustomerInStore::Initialize(Engine::Transform& spawnPoint, bool spawnedInSt
 
 void CustomerInStore::GoOut(const glm::vec3& destination) {
     CurrentAction = 1;
-    SetDestination(destination);
+    // The walk ends where the walkway to the goal ends: a building bought since the site was laid out may
+    // stand between the goal and the shop. Aimed at the goal itself, the walker would stop short at the
+    // end of its path, too far to count as arrived, and stand there for good.
+    glm::vec3 goal = destination;
+    Engine::NavMeshPath path;
+    if (Engine::NavMesh::IsBuilt() &&
+        Engine::NavMesh::CalculatePath(Body()->position(), destination, Engine::NavMesh::AllAreas, path) &&
+        !path.corners.empty())
+        goal = path.corners.back();
+    SetDestination(goal);
 }
 
 void CustomerInStore::OnDestinationReached() {
