@@ -63,6 +63,7 @@ TEST(SimCommandLine, WhatCannotBeDoneIsRefusedWithOneLine) {
     auto cases = RefusedArguments(dir);
     cases.push_back({"a frame step under a millisecond", "--frame-step 0.0001", "--frame-step: at least 0.001 s"});
     cases.push_back({"a frame step of zero", "--frame-step 0", "--frame-step: at least 0.001 s"});
+    cases.push_back({"no time between memory lines", "--stats-every 0", "--stats-every"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = RunProgram(FORECOURT_SIM_BINARY, "--seconds 1 --data-dir " + Quoted(dir.path() / "data") + " " + c.arguments);
@@ -74,6 +75,31 @@ TEST(SimCommandLine, WhatCannotBeDoneIsRefusedWithOneLine) {
     const Result top = RunProgram(FORECOURT_SIM_BINARY, "--seconds 0.1 --frame-step 0.001 --seed 18446744073709551615 --data-dir " +
                                                      Quoted(dir.path() / "data"));
     EXPECT_EQ(top.exitCode, 0) << top.output;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The memory line comes at each look with the speed; --soak-stats adds what lives, the plain run does not.
+TEST(SimCommandLine, EachLookTellsMemoryAndSpeedAndTheSoakStatsCountWhatLives) {
+    Testing::TempDir dir;
+    const std::string run = "--seconds 3 --stats-every 1 --data-dir " + Quoted(dir.path() / "data");
+    const Result plain = RunProgram(FORECOURT_SIM_BINARY, run);
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(CountOf(plain.output, " s: resident memory "), 3u) << plain.output;
+    EXPECT_EQ(CountOf(plain.output, "x real time"), 3u) << plain.output;
+    EXPECT_EQ(CountOf(plain.output, "components "), 0u) << "no counts unless asked: " << plain.output;
+
+    const Result counted = RunProgram(FORECOURT_SIM_BINARY, run + " --soak-stats");
+    ASSERT_EQ(counted.exitCode, 0) << counted.output;
+    for (const char* part : {"heap in use ", "objects ", "coroutines ", "physics: colliders ", "navigation: agents ",
+                             "event listeners ", "pools (objects, out of the pool):"})
+        EXPECT_EQ(CountOf(counted.output, part), 3u) << part << "\n" << counted.output;
+    EXPECT_EQ(CountOf(counted.output, "most numerous kinds"), 1u) << counted.output;
+    EXPECT_EQ(CountOf(counted.output, "kinds that changed"), 2u) << counted.output;
 }
 
 // The level of the save cannot be built: the bot cannot play, and says so with a failing exit.
