@@ -1,13 +1,12 @@
 #include "engine/ui/rect_transform.h"
 
-#include <vector>
-
 #include "engine/core/field_visitor.h"
 #include "engine/core/transform.h"
 
 namespace Engine {
 
 void RectTransform::Fields(FieldVisitor& v) {
+    ++_inputs;  // a visitor may write any of them
     v("anchorMin", _anchorMin);
     v("anchorMax", _anchorMax);
     v("pivot", _pivot);
@@ -30,6 +29,7 @@ void RectTransform::AbsorbTransformMove() {
     if (local.x != _written.x || local.y != _written.y) {
         _anchoredPosition = glm::vec2(local) - _anchorRef;
         _written = glm::vec2(local);
+        ++_inputs;
     }
 }
 
@@ -40,6 +40,7 @@ glm::vec2 RectTransform::anchoredPosition() {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
     _anchoredPosition = p;
+    ++_inputs;
     if (!_laidOut) return;
     const glm::vec3 local = transform().localPosition();
     _written = _anchorRef + p;
@@ -47,6 +48,10 @@ void RectTransform::SetAnchoredPosition(glm::vec2 p) {
 }
 
 void RectTransform::LayoutIn(const UiRect& parent) {
+    if (_laidOut && _laidInputs == _inputs && _laidParent == parent) {
+        const glm::vec3 local = transform().localPosition();
+        if (local.x == _written.x && local.y == _written.y) return;  // placed as it stands
+    }
     AbsorbTransformMove();
     const glm::vec2 aMin = parent.min + _anchorMin * parent.size;
     const glm::vec2 aMax = parent.min + _anchorMax * parent.size;
@@ -61,17 +66,18 @@ void RectTransform::LayoutIn(const UiRect& parent) {
     }
     _written = wanted;
     _laidOut = true;
+    _laidInputs = _inputs;
+    _laidParent = parent;
 }
 
 void LayOutBranch(RectTransform& rect) {
-    std::vector<RectTransform*> chain{&rect};
-    for (Transform* t = rect.transform().parent(); t; t = t->parent()) {
-        RectTransform* above = t->gameObject().GetComponent<RectTransform>();
-        if (!above) break;
-        chain.push_back(above);
-    }
-    // The top keeps the rectangle its canvas gave it; everything below is placed inside it.
-    for (size_t i = chain.size() - 1; i-- > 0;) chain[i]->LayoutIn(chain[i + 1]->rect());
+    // The top keeps the rectangle its canvas gave it; everything below is placed inside it, from
+    // the top down (a graph asks this every frame while its panel is hidden: no list is made).
+    Transform* parent = rect.transform().parent();
+    RectTransform* above = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!above) return;
+    LayOutBranch(*above);
+    rect.LayoutIn(above->rect());
 }
 
 void RectTransform::SetRootRect(glm::vec2 size) {
@@ -82,6 +88,7 @@ void RectTransform::SetRootRect(glm::vec2 size) {
     _anchoredPosition = glm::vec2(0.0f);
     _written = _anchorRef;
     _laidOut = true;
+    ++_inputs;  // its values are the canvas's now: laid out in a parent again, it starts afresh
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

@@ -20,6 +20,7 @@ struct UiRect {
     glm::vec2 max() const { return min + size; }
     glm::vec2 center() const { return min + size * 0.5f; }
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool operator==(const UiRect&) const = default;
 };
 
 class RectTransform : public Component {
@@ -29,11 +30,27 @@ public:
     glm::vec2 pivot() const { return _pivot; }
     glm::vec2 sizeDelta() const { return _sizeDelta; }
     glm::vec2 anchoredPosition();
-    void SetAnchorMin(glm::vec2 v) { _anchorMin = v; }
-    void SetAnchorMax(glm::vec2 v) { _anchorMax = v; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { _anchorMin = min; _anchorMax = max; }
-    void SetPivot(glm::vec2 v) { _pivot = v; }
-    void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
+    void SetAnchorMin(glm::vec2 v) {
+        _anchorMin = v;
+        ++_inputs;
+    }
+    void SetAnchorMax(glm::vec2 v) {
+        _anchorMax = v;
+        ++_inputs;
+    }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        _anchorMin = min;
+        _anchorMax = max;
+        ++_inputs;
+    }
+    void SetPivot(glm::vec2 v) {
+        _pivot = v;
+        ++_inputs;
+    }
+    void SetSizeDelta(glm::vec2 v) {
+        _sizeDelta = v;
+        ++_inputs;
+    }
     // Moves the Transform at once (when the element has been laid out), so a caller may read the
     // new position straight away.
     void SetAnchoredPosition(glm::vec2 p);
@@ -48,7 +65,9 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-    // Layout: places this element inside its parent's rectangle (in the parent's own space).
+    // Layout: places this element inside its parent's rectangle (in the parent's own space). Does
+    // nothing when neither that rectangle, nor the element's own values, nor its Transform's local
+    // position changed since the last time: the UI lays out every element each frame.
     void LayoutIn(const UiRect& parentRect);
     // A root canvas sets its own rectangle directly.
     void SetRootRect(glm::vec2 size);
@@ -65,6 +84,11 @@ private:
     glm::vec2 _anchorRef{0.0f};  // where anchoredPosition (0, 0) put the pivot at the last layout
     glm::vec2 _written{0.0f};    // the local position the last layout wrote
     bool _laidOut = false;
+    // Counts changes of the values layout reads (anchors, pivot, size, anchored position); with the
+    // parent's rectangle, what the last layout was made from.
+    unsigned long long _inputs = 1;
+    unsigned long long _laidInputs = 0;
+    UiRect _laidParent;
 };
 
 // Lays out `rect` and the rectangles above it from the top of its UI tree, as the next layout pass

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -47,57 +45,22 @@ GameObject* SelectableAt(GameObject* hit) {
     return nullptr;
 }
 
-UiRect Bounds(const glm::vec2 (&q)[4]) {
-    glm::vec2 lo = q[0], hi = q[0];
-    for (int i = 1; i < 4; ++i) {
-        lo = glm::min(lo, q[i]);
-        hi = glm::max(hi, q[i]);
-    }
-    return UiRect{lo, hi - lo};
-}
-
-UiRect Intersect(const UiRect& a, const UiRect& b) {
-    if (a.size.x < 0) return b;
-    if (b.size.x < 0) return a;
-    const glm::vec2 lo = glm::max(a.min, b.min);
-    const glm::vec2 hi = glm::max(lo, glm::min(a.max(), b.max()));
-    return UiRect{lo, hi - lo};
-}
-
-const UiRect kNoClip{glm::vec2(0.0f), glm::vec2(-1.0f)};
-
-enum class UiPart { None, Group, Rect, Graphic, Button, Mask, Canvas };
-
-// What UI part a component is, found once per component type: the layout walks every element's
-// components every frame, and a chain of casts per component cost more than the layout itself.
-UiPart PartOf(Component& comp) {
-    static std::unordered_map<const std::type_info*, UiPart> parts;
-    const std::type_info* type = &typeid(comp);
-    auto it = parts.find(type);
-    if (it != parts.end()) return it->second;
-    UiPart part = UiPart::None;
-    if (dynamic_cast<CanvasGroup*>(&comp)) part = UiPart::Group;
-    else if (dynamic_cast<RectTransform*>(&comp)) part = UiPart::Rect;
-    else if (dynamic_cast<Graphic*>(&comp)) part = UiPart::Graphic;
-    else if (dynamic_cast<Button*>(&comp)) part = UiPart::Button;
-    else if (dynamic_cast<Mask*>(&comp)) part = UiPart::Mask;
-    else if (dynamic_cast<Canvas*>(&comp)) part = UiPart::Canvas;
-    parts.emplace(type, part);
-    return part;
-}
-
 }  // namespace
+
+bool UiSystem::Intact(const Node& n) { return n.alive->alive && n.obj->componentsStamp() == n.componentsStamp; }
 
 UiSystem& UiSystem::Current() { return Runtime::Current().GetOrAddSystem<UiSystem>(); }
 
 void UiSystem::AddCanvas(Canvas* c) {
     if (std::find(_canvases.begin(), _canvases.end(), c) == _canvases.end()) _canvases.push_back(c);
+    _collectDue = true;
 }
 
 void UiSystem::RemoveCanvas(Canvas* c) {
     _canvases.erase(std::remove(_canvases.begin(), _canvases.end(), c), _canvases.end());
     _sorted.clear();
     _nodes.clear();  // nodes point into the removed tree
+    _collectDue = true;
 }
 
 void UiSystem::OnFrameBegin() {
@@ -117,134 +80,7 @@ void UiSystem::OnFrameBegin() {
         Release(data, false);
     }
     for (const Node& n : _nodes) {
-        if (n.button && n.alive->alive) n.button->RefreshTint(n.interactable);
-    }
-}
-
-void UiSystem::Layout() { CollectNodes(); }
-
-void UiSystem::CollectNodes() {
-    _nodes.clear();
-    _sorted.clear();
-    for (Canvas* c : _canvases) {
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) _sorted.push_back(c);
-    }
-    // Back to front: world and camera canvases under the overlays, then by sorting order.
-    std::stable_sort(_sorted.begin(), _sorted.end(), [](const Canvas* a, const Canvas* b) {
-        const int la = a->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
-        const int lb = b->renderMode == RenderMode::ScreenSpaceOverlay ? 1 : 0;
-        if (la != lb) return la < lb;
-        return a->sortingOrder < b->sortingOrder;
-    });
-    const glm::vec2 screen = InputSystem::Current().screenSize();
-    for (size_t i = 0; i < _sorted.size(); ++i) {
-        Canvas* c = _sorted[i];
-        c->LayoutRoot(screen);
-        const bool world = c->renderMode == RenderMode::WorldSpace;
-        Camera* camera = world ? c->cameraOrMain() : nullptr;
-        // Nothing in the layout moves the camera: one look at it serves every corner of the canvas.
-        const ScreenProjection projection = camera ? camera->CurrentScreenProjection() : ScreenProjection{};
-        Collect(c->gameObject(), nullptr, static_cast<int>(i), 1.0f, true, true, kNoClip, world, camera,
-                camera ? &projection : nullptr);
-    }
-}
-
-bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const {
-    if (!worldCanvas) {
-        out = glm::vec2(world);
-        return true;
-    }
-    if (!camera) return false;  // a world canvas is seen only through a camera
-    const glm::vec3 s = camera->WorldToScreenPoint(world);
-    if (s.z <= 0) return false;  // behind the camera
-    out = glm::vec2(s);
-    return true;
-}
-
-bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, const ScreenProjection* projection, glm::vec2& out) {
-    if (!worldCanvas) {
-        out = glm::vec2(world);
-        return true;
-    }
-    if (!projection) return false;  // a world canvas is seen only through a camera
-    const glm::vec3 s = projection->WorldToScreenPoint(world);
-    if (s.z <= 0) return false;  // behind the camera
-    out = glm::vec2(s);
-    return true;
-}
-
-void UiSystem::Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks,
-                       bool interactable, const UiRect& clip, bool worldCanvas, Camera* camera,
-                       const ScreenProjection* projection) {
-    if (!obj.activeSelf() || obj.IsDestroyPending()) return;
-    // One pass over the components finds every UI part of the object (no allocations: this runs
-    // for each element every frame).
-    RectTransform* rect = nullptr;
-    Graphic* graphic = nullptr;
-    Canvas* ownCanvas = nullptr;
-    Mask* mask = nullptr;
-    Button* button = nullptr;
-    for (const auto& c : obj.components()) {
-        Component* comp = c.get();
-        switch (PartOf(*comp)) {
-            case UiPart::Group: {
-                const auto* g = static_cast<const CanvasGroup*>(comp);
-                if (!g->enabled()) break;
-                alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-                blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-                interactable = g->ignoreParentGroups ? g->interactable : interactable && g->interactable;
-                break;
-            }
-            case UiPart::Rect:
-                if (!rect) rect = static_cast<RectTransform*>(comp);
-                break;
-            case UiPart::Graphic:
-                if (!graphic) graphic = static_cast<Graphic*>(comp);
-                break;
-            case UiPart::Button:
-                if (!button) button = static_cast<Button*>(comp);
-                break;
-            case UiPart::Mask:
-                if (!mask) mask = static_cast<Mask*>(comp);
-                break;
-            case UiPart::Canvas:
-                if (!ownCanvas) ownCanvas = static_cast<Canvas*>(comp);
-                break;
-            case UiPart::None:
-                break;
-        }
-    }
-    if (rect && !(ownCanvas && ownCanvas->isRootCanvas())) rect->LayoutIn(parentRect ? parentRect->rect() : UiRect{});
-
-    Node n{};
-    n.obj = &obj;
-    n.alive = obj.Token();
-    n.rect = rect;
-    n.graphic = graphic;
-    n.button = button;
-    n.mask = mask && mask->enabled() ? mask : nullptr;
-    n.canvas = canvas;
-    n.alpha = alpha;
-    n.blocksRaycasts = blocks;
-    n.interactable = interactable;
-    n.clip = clip;
-    n.visible = false;
-    n.world = worldCanvas;
-    n.camera = camera;
-    if (rect) {
-        const auto corners = rect->GetWorldCorners();
-        n.visible = true;
-        for (int i = 0; i < 4; ++i) n.visible = ToScreen(corners[i], worldCanvas, projection, n.corners[i]) && n.visible;
-    }
-    const size_t index = _nodes.size();
-    _nodes.push_back(n);
-
-    UiRect childClip = clip;
-    if (_nodes[index].mask && _nodes[index].visible) {
-        childClip = Intersect(clip, Bounds(_nodes[index].corners));
-    }
-    for (Transform* child : obj.transform().children()) {
-        Collect(child->gameObject(), rect, canvas, alpha, blocks, interactable, childClip, worldCanvas, camera, projection);
+        if (n.button && Intact(n)) n.button->RefreshTint(n.interactable);
     }
 }
 
@@ -252,7 +88,7 @@ std::vector<GameObject*> UiSystem::RaycastAll(glm::vec2 p) const {
     std::vector<GameObject*> hits;
     for (size_t i = _nodes.size(); i-- > 0;) {
         const Node& n = _nodes[i];
-        if (!n.graphic || !n.visible || !n.blocksRaycasts || !n.alive->alive) continue;
+        if (!n.graphic || !n.visible || !n.blocksRaycasts || !Intact(n)) continue;
         if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
         if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
         if (!InQuad(n.corners, p)) continue;
@@ -264,7 +100,7 @@ std::vector<GameObject*> UiSystem::RaycastAll(glm::vec2 p) const {
 GameObject* UiSystem::Raycast(glm::vec2 p) const {
     for (size_t i = _nodes.size(); i-- > 0;) {
         const Node& n = _nodes[i];
-        if (!n.graphic || !n.visible || !n.blocksRaycasts || !n.alive->alive) continue;
+        if (!n.graphic || !n.visible || !n.blocksRaycasts || !Intact(n)) continue;
         if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
         if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
         if (InQuad(n.corners, p)) return n.obj;
@@ -274,7 +110,7 @@ GameObject* UiSystem::Raycast(glm::vec2 p) const {
 
 bool UiSystem::ScreenRectOf(const GameObject& obj, UiRect& out) const {
     for (const Node& n : _nodes) {
-        if (n.obj == &obj && n.visible && n.alive->alive) {
+        if (n.obj == &obj && n.visible && Intact(n)) {
             out = Bounds(n.corners);
             return true;
         }

@@ -11,18 +11,20 @@
 
 #include "engine/core/object.h"
 #include "engine/core/system.h"
+#include "engine/graphics/camera.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace Engine {
 
 class Camera;
-struct ScreenProjection;
 class Button;
 class Canvas;
+class CanvasGroup;
 class Mask;
 class Graphic;
 class RectTransform;
+class Transform;
 struct Touch;
 
 class UiSystem : public System {
@@ -60,14 +62,24 @@ public:
     void SetSelectedGameObject(GameObject* obj) { _selected = obj; }
 
 private:
+    // One element of the laid-out tree, in draw order (a parent before its children). What it is
+    // made of (its parts, groups and children) is checked against the scene at every layout, and
+    // the tree is collected again when any of that changed; the rest is worked out again only from
+    // what moved.
     struct Node {
         GameObject* obj;
         std::shared_ptr<LifeToken> alive;  // the tree may lose objects between layouts
         RectTransform* rect;
         Graphic* graphic;
         Button* button;
-        Mask* mask;          // an enabled mask on the element
+        Mask* maskPart;      // the element's mask, enabled or not
+        Mask* mask;          // maskPart while it is enabled
         int canvas;          // index in _sorted
+        int parent;          // index in _nodes; -1 for a root canvas
+        unsigned firstGroup, groupCount;  // its canvas groups, in _groups
+        unsigned firstChild, childCount;  // its children as they were collected, in _children
+        unsigned long long componentsStamp;
+        bool laysOut;        // placed in its parent's rectangle (everything but a root canvas)
         float alpha;
         bool blocksRaycasts;
         bool interactable;   // as the canvas groups above allow
@@ -76,14 +88,35 @@ private:
         Camera* camera;      // that canvas's camera
         glm::vec2 corners[4];
         UiRect clip;         // screen clip; size < 0: no clip
+        // The world corners and what they were worked out from: the Transform's version and the
+        // rectangle (nothing else moves them).
+        unsigned long long cornersVersion;
+        UiRect cornersRect;
+        glm::vec3 worldCorners[4];
+    };
+    struct ChildEntry {
+        Transform* transform;
+        bool listed;  // active and not being destroyed: a node of its own
+    };
+    // How a root canvas was seen at the last layout.
+    struct CanvasView {
+        Camera* camera = nullptr;
+        bool world = false;
+        bool hasProjection = false;
+        ScreenProjection projection;
+        bool changed = true;  // the mapping to the screen differs from the layout before
     };
 
+    // The node's object is alive and has the components it was collected with: a component destroyed
+    // since the last layout is not touched through it.
+    static bool Intact(const Node& n);
     void CollectNodes();
-    // `projection` is `camera`'s, taken once for the whole canvas (null: no camera).
-    void Collect(GameObject& obj, RectTransform* parentRect, int canvas, float alpha, bool blocks, bool interactable,
-                 const UiRect& clip, bool worldCanvas, Camera* camera, const ScreenProjection* projection);
+    void Collect(GameObject& obj, int parent, int canvas);
+    // Lays the collected tree out again; false (and a new collection due) when its makeup changed.
+    bool Refresh(bool everything);
     // Screen pixels per unit of an element of a world canvas (its texts and lines scale with it).
     static float WorldPixelsPerUnit(const Node& n);
+    static UiRect Bounds(const glm::vec2 (&q)[4]);
     bool ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const;
     static bool ToScreen(const glm::vec3& world, bool worldCanvas, const ScreenProjection* projection, glm::vec2& out);
     void ProcessTouch(const Touch& t);
@@ -94,7 +127,12 @@ private:
 
     std::vector<Canvas*> _canvases;
     std::vector<Canvas*> _sorted;
+    std::vector<Canvas*> _sortedNow;  // scratch for each layout's look at the canvases
+    std::vector<CanvasView> _views;   // per _sorted canvas
     std::vector<Node> _nodes;
+    std::vector<CanvasGroup*> _groups;
+    std::vector<ChildEntry> _children;
+    bool _collectDue = true;
     std::map<int, PointerEventData> _pointers;
     UiDrawList _drawList;
     Ref<GameObject> _selected;
