@@ -223,8 +223,11 @@ void GasPriceUI::OnPWEvent(StationGasPriceEvent e) { ShowPrices(e.NewBasePrice, 
 void GasPriceUI::OnPWEvent(StationGasPriceAutoAdjustEvent) { ChangeAutoAdjustPriceUI(); }
 
 void GasPriceUI::ShowPrices(float basePrice, float price) {
-    if (Engine::Text* text = _basePriceText.Get()) text->text = PriceText(basePrice);
-    if (Engine::Text* text = _currentPriceText.Get()) text->text = PriceText(price);
+    const auto show = [](Engine::Text* text, const std::string& shown) {
+        if (text && text->text != shown) text->text = shown;
+    };
+    show(_basePriceText.Get(), _basePriceShown.For(basePrice, PriceText));
+    show(_currentPriceText.Get(), _priceShown.For(price, PriceText));
 }
 
 void GasPriceUI::Fields(Engine::FieldVisitor& v) {

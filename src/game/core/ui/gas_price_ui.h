@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "game/core/ui/base_station_ui.h"
+#include "game/core/ui/hud_texts.h"
 #include "library/utils/animation_curve.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
@@ -93,6 +94,7 @@ private:
     float _gasChange = 0.02f;
     Engine::Ref<Engine::Text> _basePriceText;
     Engine::Ref<Engine::Text> _currentPriceText;
+    RememberedText<float> _basePriceShown, _priceShown;  // the prices are told every frame
     Engine::Ref<Engine::Button> _decreaseButton;
     Engine::Ref<Engine::Button> _increaseButton;
     Library::Utils::AnimationCurve _buttonPressSensitivity = Library::Utils::AnimationCurve::Linear(0, 0.1f, 1, 1);

@@ -163,7 +163,8 @@ void GUIManager::UpdateItem(ItemType itemType, bool shake) {
 void GUIManager::UpdateGoldItem(bool shake) {
     ProgressManager* progress = ProgressManager::Instance();
     if (GoldText) {
-        GoldText->text = MoneyCounterText(progress ? progress->GetItemQuantity(ItemType::Gold) : 0);
+        const std::string& gold = _goldShown.For(progress ? progress->GetItemQuantity(ItemType::Gold) : 0, MoneyCounterText);
+        if (GoldText->text != gold) GoldText->text = gold;
         // The pill has room for six digits at full size; longer amounts get a smaller font.
         const float length = static_cast<float>(GoldText->text.size());
         GoldText->fontSize = _goldTextFontSize * std::min(1.0f, 6.0f / std::max(length, 1.0f));
@@ -180,7 +181,12 @@ void GUIManager::UpdateStarItem(bool shake) {
     ProgressManager* progress = ProgressManager::Instance();
     const long long stars = RoundedStars(progress ? progress->GetItemQuantity(ItemType::Star) : 0);
     const long long goal = StarGoal();
-    if (StarText) StarText->text = StarCounterText(stars, goal);
+    if (StarText) {
+        const std::string& shown = _starsShown.For({stars, goal}, [](const std::pair<long long, long long>& v) {
+            return StarCounterText(v.first, v.second);
+        });
+        if (StarText->text != shown) StarText->text = shown;
+    }
     if (StarProgressFillImage) StarProgressFillImage->SetFillAmount(StarBarFill(stars, goal));
     if (shake && StarText) Punch(_starTextTweener, &StarText->transform(), 0.2f, 0.4f, 10, 1);
 }
@@ -311,9 +317,10 @@ void GUIManager::OnIconArrived(FlyingItemIcon& icon) {
 // ---- fuel price difference ----
 
 void GUIManager::OnPWEvent(StationGasPriceEvent e) {
-    const PriceDifferenceText difference = PriceDifference(e.NewPrice, e.NewBasePrice);
+    const PriceDifferenceText& difference = _priceDifferenceShown.For(
+        {e.NewPrice, e.NewBasePrice}, [](const std::pair<float, float>& p) { return PriceDifference(p.first, p.second); });
     if (GasPriceDiffText) {
-        GasPriceDiffText->text = difference.Text;
+        if (GasPriceDiffText->text != difference.Text) GasPriceDiffText->text = difference.Text;
         GasPriceDiffText->color = difference.Sign == PriceDifferenceSign::Above   ? GasPricePlusColor
                                   : difference.Sign == PriceDifferenceSign::Below ? GasPriceNegativeColor
                                                                                   : GasPriceEqualColor;

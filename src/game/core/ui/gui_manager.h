@@ -5,12 +5,14 @@
 // balance grows when an icon lands.
 #include <map>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
+#include "game/core/ui/hud_texts.h"
 #include "game/core/ui/star_goal_source.h"
 #include "library/control/touch_ui_controller.h"
 #include "library/utils/animation_curve.h"
@@ -187,6 +189,10 @@ private:
     bool _resultShown = false;
     float _levelProgress = 0;
     float _goldTextFontSize = 54;
+    // The counters and the price difference are told their numbers every frame.
+    RememberedText<double> _goldShown;
+    RememberedText<std::pair<long long, long long>> _starsShown;
+    RememberedText<std::pair<float, float>, PriceDifferenceText> _priceDifferenceShown;
     bool _waitingGasPriceDiffTweenerToComplete = false;
     bool _gasPriceBelowBase = false;
     bool _warningEffectActive = false;

@@ -41,4 +41,25 @@ std::string MinutesSecondsText(float seconds);
 // The player's price against the base price: "+ 0.25 $", "- 0.25 $" or "0.00 $".
 PriceDifferenceText PriceDifference(float newPrice, float newBasePrice);
 
+// A text made from a value, made again only when the value changes: the HUD's labels are told
+// their numbers every frame, and the numbers change now and then.
+template <class Value, class Result = std::string>
+class RememberedText {
+public:
+    template <class Format>
+    const Result& For(const Value& value, Format&& format) {
+        if (!_known || !(value == _value)) {  // a NaN never matches, and is made every time
+            _result = format(value);
+            _value = value;
+            _known = true;
+        }
+        return _result;
+    }
+
+private:
+    Value _value{};
+    Result _result{};
+    bool _known = false;
+};
+
 }  // namespace PebblewickGames::Game::Core

@@ -57,8 +57,9 @@ float InflationWarningUI::ContainerAlpha() const { return _container ? _containe
 
 void InflationWarningUI::OnPWEvent(StationGasPriceEvent e) {
     if (Engine::Text* profit = _profitText.Get()) {
-        const PriceDifferenceText diff = PriceDifference(e.NewPrice, e.NewBasePrice);
-        profit->text = diff.Text;
+        const PriceDifferenceText& diff = _profitShown.For(
+            {e.NewPrice, e.NewBasePrice}, [](const std::pair<float, float>& p) { return PriceDifference(p.first, p.second); });
+        if (profit->text != diff.Text) profit->text = diff.Text;
         if (const GUIManager* hud = GUIManager::Existing()) {
             profit->color = diff.Sign == PriceDifferenceSign::Above   ? hud->GasPricePlusColor
                             : diff.Sign == PriceDifferenceSign::Below ? hud->GasPriceNegativeColor

@@ -4,6 +4,8 @@
 // with a pulsing warning sign. The first time the base price is about to move, its warning sequence
 // turns the camera to the board, swaps the board for the strip, punches the texts and swaps back;
 // the player stands still meanwhile, and it is shown once per player.
+#include <utility>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
@@ -11,6 +13,7 @@
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
 #include "game/core/flow/gameplay_interfaces.h"
+#include "game/core/ui/hud_texts.h"
 #include "game/core/ui/i_tutorial_view.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
@@ -66,6 +69,7 @@ private:
     Engine::Ref<Engine::CanvasGroup> _container;
     Engine::Ref<Engine::Text> _inflationText;
     Engine::Ref<Engine::Text> _profitText;
+    RememberedText<std::pair<float, float>, PriceDifferenceText> _profitShown;  // told every frame
     Engine::Ref<Engine::Transform> _warningImage;
     glm::vec4 _inflationIncreasedTextColor{1, 0, 0, 1};
     glm::vec4 _inflationDecreasedTextColor{0, 1, 0, 1};

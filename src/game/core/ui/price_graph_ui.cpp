@@ -39,6 +39,12 @@ void PlaceAtOrigin(Engine::GameObject& obj, Engine::RectTransform* parent) {
     obj.transform().SetLocalPosition(glm::vec3(0));
 }
 
+// As SetPosition, leaving the Transform alone when it is there already.
+void PlaceAt(Engine::Transform& t, const glm::vec3& world) {
+    const glm::vec3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
+    if (t.localPosition() != local) t.SetLocalPosition(local);
+}
+
 }  // namespace
 
 // Everything is kept in the graph area's own space: canvas units, whatever the screen's size.
@@ -142,9 +148,11 @@ void PriceGraphUI::AdvanceLines(float basePrice, float playerPrice, float deltaT
         AddMarkerDot(*corner);
     if (_showPlayerPrice && _player.Points.size() >= 2)
         _player.Advance(playerPrice, playerPrice - _player.HeadPrice(), deltaTime, PlayerLineSettings());
-    Scroll();
     if (_graphConfiner) {
-        const float left = BoxOf(*_graphConfiner).min.x;
+        // Scrolling moves the lines, not the confiner: one look at it serves both.
+        const PriceGraphWindow confiner = BoxOf(*_graphConfiner);
+        Scroll(confiner);
+        const float left = confiner.min.x;
         _base.TrimLeftOf(left);
         _player.TrimLeftOf(left);
         TrimDots(left);
@@ -172,9 +180,8 @@ void PriceGraphUI::AddMarkerDot(glm::vec2 at) {
 }
 
 // The base line's head leads: both lines move together, so the markup keeps its height.
-void PriceGraphUI::Scroll() {
-    if (!_graphConfiner) return;
-    const glm::vec2 by = PriceGraphSeries::ScrollFor(_base.Points.back(), BoxOf(*_graphConfiner));
+void PriceGraphUI::Scroll(const PriceGraphWindow& confiner) {
+    const glm::vec2 by = PriceGraphSeries::ScrollFor(_base.Points.back(), confiner);
     if (by == glm::vec2(0)) return;
     _base.Shift(by);
     _player.Shift(by);
@@ -195,19 +202,24 @@ void PriceGraphUI::Draw(const Series& series) {
     if (Engine::UILineRenderer* line = LineOf(series)) line->Points = series.Points;
 }
 
-void PriceGraphUI::PlaceLabel(const Series& series, Engine::Text* text, glm::vec2 offset) {
+// The label and the arrow are moved only when their place changes: once the head reaches the
+// confiner the lines scroll under it and it stands still, and a move makes the UI place them again.
+void PriceGraphUI::PlaceLabel(Series& series, Engine::Text* text, glm::vec2 offset) {
     if (!text || series.Points.empty()) return;
-    text->text = PriceText(series.HeadPrice()) + " $";
-    if (_graphArea)
-        text->transform().SetPosition(
-            _graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
+    const std::string& shown = series.Label.For(series.HeadPrice(), [](float price) { return PriceText(price) + " $"; });
+    if (text->text != shown) text->text = shown;
+    if (_graphArea) {
+        PlaceAt(text->transform(), _graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
+    }
 }
 
 void PriceGraphUI::PlaceArrow(const Series& series, Engine::Transform* arrow, glm::vec2 offset) {
     if (!arrow || series.Points.size() < 2) return;
-    arrow->SetLocalRotation(glm::angleAxis(glm::radians(series.HeadAngleDegrees()), glm::vec3(0, 0, 1)));
-    if (_graphArea)
-        arrow->SetPosition(_graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
+    const glm::quat turn = glm::angleAxis(glm::radians(series.HeadAngleDegrees()), glm::vec3(0, 0, 1));
+    if (arrow->localRotation() != glm::normalize(turn)) arrow->SetLocalRotation(turn);
+    if (_graphArea) {
+        PlaceAt(*arrow, _graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
+    }
 }
 
 void PriceGraphUI::Fields(Engine::FieldVisitor& v) {

@@ -14,6 +14,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "game/core/station/price_graph_series.h"
+#include "game/core/ui/hud_texts.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 
@@ -38,6 +39,7 @@ public:
     // One line of the graph, in the graph area's space, and the line component drawing it.
     struct Series : PriceGraphSeries {
         Engine::Ref<Library::Utils::PoolableObject> Line;
+        RememberedText<float> Label;  // the head's price as its label shows it
     };
 
     void StartGraph();
@@ -75,10 +77,10 @@ private:
     PriceGraphSeries::Settings BaseLineSettings() const;
     PriceGraphSeries::Settings PlayerLineSettings() const;
     void AddMarkerDot(glm::vec2 at);
-    void Scroll();
+    void Scroll(const PriceGraphWindow& confiner);
     void TrimDots(float left);
     void Draw(const Series& series);
-    void PlaceLabel(const Series& series, Engine::Text* text, glm::vec2 offset);
+    void PlaceLabel(Series& series, Engine::Text* text, glm::vec2 offset);
     void PlaceArrow(const Series& series, Engine::Transform* arrow, glm::vec2 offset);
 
     float _lineHeightPerDollar = 100;

@@ -1,5 +1,7 @@
 #include "game/core/zones/gas_price_zone.h"
 
+#include <cmath>
+
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/method_visitor.h"
@@ -19,7 +21,10 @@ void GasPriceZone::OnEnable() { Utils::EventManager::AddListener<StationGasPrice
 void GasPriceZone::OnDisable() { Utils::EventManager::RemoveListener<StationGasPriceEvent>(this); }
 
 void GasPriceZone::OnPWEvent(StationGasPriceEvent e) {
-    if (Engine::TextMesh* text = _gasPriceText.Get()) text->SetText(PriceText(e.NewPrice));
+    if (Engine::TextMesh* text = _gasPriceText.Get()) {
+        const std::string& shown = _priceShown.For(e.NewPrice, PriceText);
+        if (text->text() != shown) text->SetText(shown);
+    }
 }
 
 void GasPriceZone::LateUpdate() {
@@ -28,7 +33,13 @@ void GasPriceZone::LateUpdate() {
     if (!_station) _station = StationManager::Existing();
     StationManager* station = _station.Get();
     const bool running = station && station->IsGasPriceAutoAdjustEnabled();
-    if (running) timer->SetText(MinutesSecondsText(station->GasPriceAutoAdjustTimeLeft()));
+    if (running) {
+        // Whole seconds are shown: the text is made again once a second.
+        const float left = station->GasPriceAutoAdjustTimeLeft();
+        const float seconds = std::isfinite(left) ? std::floor(left) : 0.0f;
+        const std::string& shown = _timerShown.For(seconds, MinutesSecondsText);
+        if (timer->text() != shown) timer->SetText(shown);
+    }
     if (timer->gameObject().activeSelf() != running) timer->gameObject().SetActive(running);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "game/core/flow/gameplay_interfaces.h"
+#include "game/core/ui/hud_texts.h"
 #include "game/core/zones/unlocked_zone.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
@@ -48,6 +49,9 @@ protected:
 private:
     Engine::Ref<Engine::TextMesh> _gasPriceText;
     Engine::Ref<Engine::TextMesh> _gasPriceAutoTimerText;
+    // The price comes every frame, the timer runs every frame: each is written when what it shows changes.
+    RememberedText<float> _priceShown;
+    RememberedText<float> _timerShown;
 
     Engine::Ref<StationManager> _station;  // found once
     Engine::Ref<BuyableZone> _buyableZone;
