@@ -16,10 +16,6 @@
 #include "engine/tween/tween_manager.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/object_pooler.h"
-#include "game/core/station/customer_in_store.h"
-#include "engine/nav/nav_mesh_agent.h"
-#include <glm/glm.hpp>
-#include "engine/nav/nav_mesh.h"
 
 namespace Forecourt::Sim {
 
@@ -122,28 +118,6 @@ void SoakStats::Report(Engine::Runtime& runtime, double gameSeconds, std::FILE* 
     }
     if (changes.size() > kKindsShown) std::fprintf(out, " (%zu more)", changes.size() - kKindsShown);
     std::fprintf(out, "\n");
-    // PROBE (temporary)
-    for (glm::vec3 goal : {glm::vec3(-12.5f,0,-6.4f), glm::vec3(-4,0,-6.4f), glm::vec3(7,0,-6.4f), glm::vec3(-11.6f,0,7.4f)}) {
-        Engine::NavMeshHit hit;
-        const bool ok = Engine::NavMesh::SamplePosition(goal, hit, 30.0f);
-        Engine::NavMeshPath path;
-        Engine::NavMesh::CalculatePath(glm::vec3(-11.6f,0,7.4f), goal, Engine::NavMesh::AllAreas, path);
-        glm::vec3 e = path.corners.empty() ? glm::vec3(-99) : path.corners.back();
-        std::fprintf(out, "   goal (%.1f,%.1f) sample %d (%.1f,%.1f) d=%.2f path status %d corners %zu end (%.1f,%.1f)\n", goal.x, goal.z, ok, hit.position.x, hit.position.z, hit.distance, (int)path.status, path.corners.size(), e.x, e.z);
-    }
-    {
-        int shown = 0;
-        for (auto* c : runtime.FindObjectsOfType<PebblewickGames::Game::Core::CustomerInStore>()) {
-            if (shown++ >= 12) break;
-            auto* a = c->GetComponent<Engine::NavMeshAgent>();
-            if (!a) a = c->gameObject().GetComponentInChildren<Engine::NavMeshAgent>();
-            const glm::vec3 p = c->Body()->position();
-            const glm::vec3 d = c->Destination();
-            std::fprintf(out, "   cust act=%d pos=(%.1f,%.1f,%.1f) dest=(%.1f,%.1f,%.1f) dist=%.2f", c->CurrentAction, p.x, p.y, p.z, d.x, d.y, d.z, glm::distance(p, d));
-            if (a) std::fprintf(out, " agent en=%d onmesh=%d pending=%d hasPath=%d status=%d rem=%.2f vel=%.3f stop=%.2f", a->isActiveAndEnabled(), a->isOnNavMesh(), a->pathPending(), a->hasPath(), (int)a->pathStatus(), a->remainingDistance(), glm::length(a->velocity()), a->stoppingDistance);
-            std::fprintf(out, "\n");
-        }
-    }
     std::fflush(out);
     _lastKinds = std::move(kinds);
     _reported = true;
