@@ -19,6 +19,8 @@ class CustomerInStore : public CharacterAI {
 public:
     // Arriving closer than this to its goal ends the walk.
     static constexpr float ArrivalDistance = 3.0f;
+    // A walker that lost its path on the way looks again for the way to its goal at most this often.
+    static constexpr float ReaimInterval = 1.0f;
 
     CharacterType Type() const override { return CharacterType::CustomerInStore; }
     // 0 idle, 1 walking to its goal.
@@ -32,10 +34,18 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 protected:
+    void CharacterLateUpdate() override;
     void OnDestinationReached() override;
 
 private:
+    // Sets off for where the walkway towards _goal ends now.
+    void AimAtWalkwayEnd();
+    // A building bought since the walk began may have cut its walkway: aim again where it ends now.
+    void ReaimIfWalkwayMoved();
+
     std::vector<Engine::Ref<Engine::Transform>> _storeBags;
+    glm::vec3 _goal{0.0f};  // the door or exit it was sent to (Destination is where its walkway ends)
+    double _lastReaim = -1e9;
 };
 
 }  // namespace PebblewickGames::Game::Core

@@ -111,4 +111,23 @@ TEST(StoreWalkers, OnTheFullyBuiltSiteEveryWalkerGoesBackToItsPoolRoundAfterRoun
     }
 }
 
+TEST(StoreWalkers, WalkersOnTheirWayWhenEverythingIsBuiltStillGoBackToTheirPool) {
+    Testing::TempDir saves("forecourt-store-walkers");
+    GameRun run(saves.path());
+    StationManager* station = StationManager::Instance();
+    ASSERT_NE(station, nullptr);
+    station->SetSpawnCustomerInStoreActive(false);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(station->SpawnCustomerInStore());
+        run.Frames(30);
+    }
+    BuyEverything(run);  // the garage and the charger yard rise across some of their walkways
+    for (int f = 0; f < 60 * 120 && !WalkersOut().empty(); ++f) run.Frames(1);
+    for (CustomerInStore* c : WalkersOut()) {
+        const glm::vec3 p = c->Body()->position();
+        ADD_FAILURE() << "a walker still out at " << p.x << "," << p.z << ", bound for " << c->Destination().x << ","
+                      << c->Destination().z;
+    }
+}
+
 }  // namespace
