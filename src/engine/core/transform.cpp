@@ -56,17 +56,24 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+// Setting the value a transform already has changes nothing: its version stays, so the physics,
+// the navigation mesh and its children's matrices do not take it for a move (an idle player turned
+// to where it faces, an agent written back where it stands).
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == _localPosition) return;
     _localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
-    _localRotation = glm::normalize(r);
+    const glm::quat n = glm::normalize(r);
+    if (n == _localRotation) return;
+    _localRotation = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == _localScale) return;
     _localScale = s;
     MarkDirty();
 }
