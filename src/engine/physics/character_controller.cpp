@@ -119,12 +119,29 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, const glm::vec3& motion
     const float cosSlope = std::cos(glm::radians(std::clamp(cc.slopeLimit(), 0.0f, 90.0f)));
     int flags = CollisionNone;
 
+    // A controller standing on the ground that only falls (an idle player pressed down by gravity)
+    // lands where it stands, as it did the last time, while nothing near it has changed: the same
+    // sweeps against the same world give the same answer.
+    const bool fall = motion.x == 0 && motion.z == 0 && motion.y < 0;
+    bool dynamicBodies = false;  // they move in the step, unseen here
+    for (const auto& r : _impl->bodies) dynamicBodies = dynamicBodies || r->body != nullptr;
+    if (self.standing) {
+        if (fall && !dynamicBodies && cc.detectCollisions() && motion.y == self.standFall && skin == self.standSkin &&
+            cosSlope == self.standCosSlope && cc.transform().version() == self.standVersion) {
+            return self.standFlags;
+        }
+        _impl->ForgetStand(self);
+    }
+
     btVector3 pos = self.object.getWorldTransform().getOrigin();
     const btVector3 start = pos;
     auto placeAt = [&](const btVector3& p) {
         btTransform xf(upright, p);
         self.object.setWorldTransform(xf);
+        // Other controllers resting beside it sweep again.
+        if (!_impl->standingControllers.empty()) _impl->SolidChanged(self.object);
         _impl->world->updateSingleAabb(&self.object);
+        if (!_impl->standingControllers.empty()) _impl->SolidChanged(self.object);
     };
 
     if (cc.detectCollisions()) {
@@ -234,7 +251,25 @@ int PhysicsWorld::MoveCharacter(CharacterController& cc, const glm::vec3& motion
     const glm::vec3 delta = ToGlm(pos - start);
     // A controller resting on the ground (an idle player) stays exactly where it was: nothing has
     // moved, so its contacts need no new test.
-    if (delta == glm::vec3(0.0f)) return flags;
+    if (delta == glm::vec3(0.0f)) {
+        if (fall && !dynamicBodies && cc.detectCollisions()) {
+            // What this fall met lies within the capsule's bounds swept down as far as it probed.
+            btVector3 lo, hi;
+            shape->getAabb(self.object.getWorldTransform(), lo, hi);
+            const float probe = -motion.y + 2 * skin;
+            const btVector3 margin(skin + 0.01f, skin + 0.01f, skin + 0.01f);
+            self.standMin = lo - margin - btVector3(0, probe, 0);
+            self.standMax = hi + margin;
+            self.standFall = motion.y;
+            self.standFlags = flags;
+            self.standVersion = cc.transform().version();
+            self.standSkin = skin;
+            self.standCosSlope = cosSlope;
+            self.standing = true;
+            _impl->standingControllers.push_back(&self);
+        }
+        return flags;
+    }
     Transform& t = cc.transform();
     t.SetPosition(t.position() + delta);
     // The proxy already stands where the transform now puts it.

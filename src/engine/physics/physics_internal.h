@@ -67,6 +67,14 @@ struct ColliderProxy {
     unsigned long long hearsObjectStamp = 0, hearsBodyStamp = 0;
     Rigidbody* hearsBody = nullptr;
     bool inLastStep = false;  // it was in the world when the last step tested contacts
+    // A controller standing on the ground: the same fall as last time is answered with standFlags
+    // and no sweep, until its transform, its settings or a collider whose bounds meet
+    // standMin..standMax change (PhysicsWorld::MoveCharacter).
+    bool standing = false;
+    int standFlags = 0;
+    unsigned long long standVersion = 0;
+    float standFall = 0, standSkin = 0, standCosSlope = 0;
+    btVector3 standMin{0, 0, 0}, standMax{0, 0, 0};
     // Level pieces standing where they were put: it never moved since it joined the world, and no
     // body or controller can move it unseen.
     bool Rests() const { return !everMoved && !body && !isController; }
@@ -134,6 +142,12 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> events;
     std::vector<ContactPoint> contactStore;
     Collision collisionForA, collisionForB;
+
+    std::vector<ColliderProxy*> standingControllers;
+    // A collider with these bounds moved, came or went: the controllers standing near it sweep again.
+    void SolidChanged(const btCollisionObject& o);
+    void ForgetStand(ColliderProxy& p);
+    void ForgetAllStands();
 
     void AddToWorld(ColliderProxy& p);
     void RemoveFromWorld(ColliderProxy& p);

@@ -270,15 +270,43 @@ PhysicsWorld::Impl::~Impl() {
     world.reset();
 }
 
+void PhysicsWorld::Impl::SolidChanged(const btCollisionObject& o) {
+    const btBroadphaseProxy* h = o.getBroadphaseHandle();
+    if (!h) return;
+    for (size_t i = 0; i < standingControllers.size();) {
+        ColliderProxy& c = *standingControllers[i];
+        if (TestAabbAgainstAabb2(h->m_aabbMin, h->m_aabbMax, c.standMin, c.standMax)) {
+            c.standing = false;
+            standingControllers[i] = standingControllers.back();
+            standingControllers.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ForgetStand(ColliderProxy& p) {
+    if (!p.standing) return;
+    p.standing = false;
+    std::erase(standingControllers, &p);
+}
+
+void PhysicsWorld::Impl::ForgetAllStands() {
+    for (ColliderProxy* p : standingControllers) p->standing = false;
+    standingControllers.clear();
+}
+
 void PhysicsWorld::Impl::AddToWorld(ColliderProxy& p) {
     if (p.inWorld || !p.shape) return;
     world->addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     p.inWorld = true;
     p.moved = true;
+    if (!standingControllers.empty()) SolidChanged(p.object);
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(ColliderProxy& p) {
     if (!p.inWorld) return;
+    if (!standingControllers.empty()) SolidChanged(p.object);
     world->removeCollisionObject(&p.object);
     p.inWorld = false;
 }
@@ -406,7 +434,10 @@ void PhysicsWorld::Impl::PlaceProxy(ColliderProxy& p) {
     xf.setOrigin(ToBt(worldCenter));
     xf.setRotation(ToBt(rot));
     p.object.setWorldTransform(xf);
+    const bool tellStanding = p.inWorld && !p.trigger && !standingControllers.empty();
+    if (tellStanding) SolidChanged(p.object);  // where it stood
     if (p.inWorld) world->updateSingleAabb(&p.object);
+    if (tellStanding) SolidChanged(p.object);  // where it stands now
     p.moved = true;
 }
 
@@ -780,7 +811,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         _layerMatrix[a] |= 1u << b;
         _layerMatrix[b] |= 1u << a;
     }
-    // Existing pairs of those layers are re-filtered.
+    // Existing pairs of those layers are re-filtered; resting controllers may now meet other ground.
+    _impl->ForgetAllStands();
     for (auto& p : _impl->proxies) {
         if (p->layer == a || p->layer == b) _impl->ApplyFlags(*p);
     }
@@ -895,6 +927,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (!p) return;
     for (ColliderObserver* o : _observers) o->OnColliderRemoved(c);
     Impl& m = *_impl;
+    m.ForgetStand(*p);
     // Its contacts end now: pull them out first, then tell the others.
     std::vector<PairState> ended;
     std::erase_if(m.pairs, [&](const PairState& s) {

@@ -2,6 +2,7 @@
 // ones are not, it lands on ground and says so.
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics_world.h"
 #include "physics_test_support.h"
 
 namespace {
@@ -57,6 +58,75 @@ TEST(CharacterController, RestingOnTheGroundAnIdleMoveChangesNothing) {
     y.Walk({0.1f, 0, 0}, 1);  // and the next real step moves it
     EXPECT_GT(y.pos().x, rest.x);
 }
+
+// An idle controller standing on the ground does not sweep again while nothing near it changes;
+// whatever does change under or around it is felt at its next move, as a sweeping one would.
+enum class Change { GroundDisabled, GroundLowered, GroundBecomesTrigger, LayerIgnoresGround, WallMovedOntoIt,
+                    BoxEnabledInsideIt, Teleported, OtherControllerWalksIn };
+
+struct ChangeCase {
+    Change change;
+    float expectY;  // where its feet are after the change and a second of idle moves (-1: below 0)
+    float expectX;
+};
+
+class StandingIdle : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(StandingIdle, FeelsWhatChangesNearIt) {
+    const ChangeCase tc = GetParam();
+    Yard y;
+    auto* farAway = y.Box<BoxCollider>("FarCrate", {15, 0.5f, 15}, {1, 1, 1}, false, false);
+    y.Walk({0, 0, 0}, 20);
+    ASSERT_TRUE(y.cc->isGrounded());
+    farAway->transform().SetPosition({15, 0.5f, 12});  // a far move leaves it standing as it was
+    y.Walk({0, 0, 0}, 5);
+    ASSERT_TRUE(y.cc->isGrounded());
+    ASSERT_EQ(y.pos(), glm::vec3(0.0f, y.pos().y, 0.0f));
+
+    auto* ground = Engine::GameObject::Find("Ground");
+    switch (tc.change) {
+        case Change::GroundDisabled: ground->GetComponent<BoxCollider>()->SetEnabled(false); break;
+        case Change::GroundLowered: ground->transform().SetPosition({0, -1.5f, 0}); break;
+        case Change::GroundBecomesTrigger: ground->GetComponent<BoxCollider>()->SetIsTrigger(true); break;
+        case Change::LayerIgnoresGround:
+            ground->SetLayer(9);
+            y.cc->gameObject().SetLayer(8);
+            Engine::PhysicsWorld::Get().IgnoreLayerCollision(8, 9, true);
+            break;
+        case Change::WallMovedOntoIt: Engine::GameObject::Find("Wall")->transform().SetPosition({0.7f, 1.5f, 0}); break;
+        case Change::BoxEnabledInsideIt: {
+            auto* box = y.Box<BoxCollider>("Crate", {0.6f, 1, 0}, {0.6f, 2, 2}, false, false);
+            box->transform().SetPosition({0.6f, 1, 0});
+            break;
+        }
+        case Change::Teleported: y.cc->transform().SetPosition({3.5f, 0.5f, 0}); break;  // onto the wall's far side
+        case Change::OtherControllerWalksIn: {
+            auto* other = y.Object("Walker", {-3, 0, 0}, false)->AddComponent<CharacterController>();
+            other->SetCenter({0, 1, 0});
+            for (int i = 0; i < 30; ++i) other->Move({0.1f, -0.01f, 0});
+            // It stops against the standing one; the standing one is not pushed.
+            EXPECT_LE(other->transform().position().x, -1.0f + 1e-3f);
+            break;
+        }
+    }
+    y.Walk({0, 0, 0}, 60);
+    if (tc.expectY < 0) {
+        EXPECT_LT(y.pos().y, -0.2f) << "it falls";
+    } else {
+        EXPECT_NEAR(y.pos().y, tc.expectY, 0.05f);
+    }
+    EXPECT_NEAR(y.pos().x, tc.expectX, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StandingIdle,
+                         ::testing::Values(ChangeCase{Change::GroundDisabled, -1, 0},
+                                           ChangeCase{Change::GroundLowered, -1, 0},
+                                           ChangeCase{Change::GroundBecomesTrigger, -1, 0},
+                                           ChangeCase{Change::LayerIgnoresGround, -1, 0},
+                                           ChangeCase{Change::WallMovedOntoIt, 0, -0.3f},
+                                           ChangeCase{Change::BoxEnabledInsideIt, 0, -0.2f},
+                                           ChangeCase{Change::Teleported, 0, 3.5f},
+                                           ChangeCase{Change::OtherControllerWalksIn, 0, 0}));
 
 TEST(CharacterController, SlidesAlongTheWall) {
     Yard y;
