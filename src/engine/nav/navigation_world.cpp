@@ -173,7 +173,7 @@ struct NavigationWorld::Impl final : ColliderObserver {
         return NavBuild::MakeAabb(c.boundsMin(), c.boundsMax());
     }
     // Takes a collider's changes since it was last seen; marks the tiles it left and entered.
-    void Refresh(ObstacleRecord& r) {
+    void Refresh(ObstacleRecord& r, long long frame, float now) {
         Collider& c = *r.collider;
         if (!r.evaluated) {
             r.evaluated = true;
@@ -183,8 +183,6 @@ struct NavigationWorld::Impl final : ColliderObserver {
         }
         if (!r.candidate) return;
         const unsigned long long version = c.transform().version();
-        const long long frame = Time::frameCount();
-        const float now = Time::time();
         if (r.version != 0 && version != r.version && frame != r.lastMoveFrame) {
             if (frame - r.lastMoveFrame == 1) r.inMotion = true;
             r.lastMoveFrame = frame;
@@ -223,8 +221,10 @@ struct NavigationWorld::Impl final : ColliderObserver {
         SetCarve(r, grid.Blocks(box), box);
     }
     void RefreshColliders() {
+        const long long frame = Time::frameCount();
+        const float now = Time::time();
         for (auto& [key, r] : obstacles) {
-            if (r.collider) Refresh(r);
+            if (r.collider) Refresh(r, frame, now);
         }
     }
 
