@@ -10,10 +10,15 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/flow/gameplay_controller.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/progress/progress_manager.h"
+#include "game/core/station/price_graph.h"
+#include "library/utils/poolable_object.h"
 #include "game/core/station/station_manager.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
@@ -225,6 +230,45 @@ TEST(StationGasPrice, TheFirstInflationWarningTakesTheOnboardingSlotOnlyWhenAScr
     bare.StartLevel();
     bare.Seconds(3);
     EXPECT_EQ(GameplayController::Instance()->CurrentlyOnBoarding(), nullptr);
+}
+
+// The board over the canopy is a world-space canvas a hundredth of a unit to its pixel: a step of
+// the base price is marked with a dot from the shared pool, which must come out dot-sized there,
+// not at its own size in world units (a dot many metres wide once covered half the screen).
+TEST(StationGasPrice, TheBoardMarksAPriceStepWithADotThatFitsOnIt) {
+    Testing::TempDir saves{"forecourt-price"};
+    Session s(saves);
+    StationSnapshot record;
+    record.InflationTime = 58;  // the site's curve steps from 5 to 5.5 at 60 s
+    record.NewPrice = 5.1f;
+    record.OldPrice = 5.1f;
+    record.StationTime = 58;
+    StoreStationData(s, record);
+    ASSERT_TRUE(s.ReachSite());
+    s.StartLevel();
+    Engine::GameObject* board = Engine::GameObject::Find("PriceBoard");
+    ASSERT_NE(board, nullptr);
+    auto* graph = board->GetComponent<PriceGraph>();
+    ASSERT_NE(graph, nullptr);
+    s.Seconds(4);
+    ASSERT_EQ(s.Station().NewBaseGasPrice(), 5.5f);
+    ASSERT_TRUE(graph->IsActive());
+    ASSERT_FALSE(graph->LineCircles().empty());
+
+    auto* boardRect = board->GetComponent<Engine::RectTransform>();
+    const float boardHeight = boardRect->sizeDelta().y * board->transform().lossyScale().y;
+    for (const auto& dot : graph->LineCircles()) {
+        ASSERT_TRUE(dot);
+        auto* rect = dot->GetComponent<Engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const float width = rect->sizeDelta().x * dot->transform().lossyScale().x;
+        EXPECT_GT(width, boardHeight / 100);
+        EXPECT_LT(width, boardHeight / 4) << "a dot " << width << " units wide on a board " << boardHeight << " high";
+        // On the board's face, not hanging in front of it.
+        const glm::vec3 local = board->transform().InverseTransformPoint(dot->transform().position());
+        EXPECT_LT(std::abs(local.x), boardRect->sizeDelta().x);
+        EXPECT_LT(std::abs(local.y), boardRect->sizeDelta().y);
+    }
 }
 
 }  // namespace
