@@ -7,6 +7,8 @@
 
 #include "buying_run.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/nav/navigation_world.h"
 #include "game/core/station/customer_in_vehicle.h"
 #include "game/core/station/station_manager.h"
@@ -72,6 +74,41 @@ TEST(SiteBuying, EveryPatchIsReachableOnFootAndEveryBuildingIsCarvedOut) {
         EXPECT_FALSE(Walkable(PositionOf(p.building), 0.3f)) << p.building << ": the building is no walkway";
         // The spot in front of it, where its patch was, can still be walked to with everything built.
         EXPECT_TRUE(Reachable(run.PlayerPosition(), PositionOf(p.zone))) << p.zone;
+    }
+}
+
+// What a player and the shoppers use around the buildings stays usable with every building
+// standing: no truck pad under a wall (a pad half inside the car wash could barely be stood on),
+// and the shoppers' doors and edge points on open, connected ground (a point inside a building
+// sent shoppers walking into its wall, or made them appear inside it).
+TEST(SiteBuying, WithEveryBuildingStandingThePadsAndTheShoppersPointsStayOnOpenGround) {
+    Testing::TempDir saves("forecourt-site");
+    GameRun run(saves.path());
+    run.StandAt({0, 0, -2.5f});
+    for (const SitePatch& p : kPatches) run.Zone(p.zone).Buy(true);
+    run.Frames(3);
+
+    for (const char* pad : {"CallTruckPad", "FreeTruckPad", "CallElectricTruckPad", "FreeElectricTruckPad"}) {
+        Engine::GameObject* go = Engine::GameObject::Find(pad);
+        ASSERT_NE(go, nullptr) << pad;
+        ASSERT_TRUE(go->activeInHierarchy()) << pad;
+        auto* box = go->GetComponent<Engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << pad;
+        // The pad's own volume above the ground, a hair inside its edges.
+        const glm::vec3 centre = go->transform().TransformPoint(box->center()) + glm::vec3(0, 0.1f, 0);
+        const glm::vec3 half = box->size() * 0.5f - glm::vec3(0.05f, 0.1f, 0.05f);
+        for (Engine::Collider* hit : Engine::Physics::OverlapBox(centre, half, go->transform().rotation(),
+                                                                Engine::LayerMask::AllLayers,
+                                                                Engine::QueryTriggerInteraction::Ignore)) {
+            ADD_FAILURE() << pad << " lies under " << hit->gameObject().name();
+        }
+        EXPECT_TRUE(Reachable(run.PlayerPosition(), go->transform().position())) << pad;
+    }
+    const glm::vec3 door = PositionOf("ShopDoor");
+    EXPECT_TRUE(Walkable(door, 0.3f));
+    for (const char* point : {"ExitSouthWest", "ExitSouth", "ExitSouthEast"}) {
+        EXPECT_TRUE(Walkable(PositionOf(point), 0.3f)) << point;
+        EXPECT_TRUE(Reachable(door, PositionOf(point))) << point;
     }
 }
 
