@@ -18,7 +18,7 @@ namespace {
 using namespace StationTesting;
 using PebblewickGames::Game::Bot::GameBot;
 
-constexpr glm::vec3 kPaidPad{8.3f, 0, -1.8f};
+constexpr glm::vec3 kPaidPad{5.0f, 0, -1.2f};
 constexpr glm::vec3 kAway{1, 0, -5};
 
 TEST(BotOffer, TheBotTakesTheFreeTruckWhenTheTankHasRoomAndAnAdCanShowElseClosesTheOffer) {

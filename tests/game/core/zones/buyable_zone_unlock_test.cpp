@@ -26,7 +26,7 @@ using namespace BuyingTesting;
 
 constexpr const char* kCarWash = "BuyableZone_CarWash";
 constexpr int kCarWashId = 501;
-const glm::vec3 kCarWashActivator{5, 0, -1};
+const glm::vec3 kCarWashActivator{8.6f, 0, -1.7f};
 constexpr const char* kVending = "BuyableZone_Vending";
 constexpr int kVendingId = 41;
 const glm::vec3 kVendingPad{-11.5f, 0, 2.4f};

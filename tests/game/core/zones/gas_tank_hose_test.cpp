@@ -19,7 +19,7 @@ using namespace StationTesting;
 // Standing places of the site: in the rack's zone, by pump 1's tank, and away from both.
 constexpr glm::vec3 kRack{7.7f, 0, 0.8f};
 constexpr glm::vec3 kPump1Tank{0.3f, 0, 9.3f};
-constexpr glm::vec3 kAway{4, 0, -2};
+constexpr glm::vec3 kAway{2.8f, 0, -2.6f};
 
 struct HoseWorld : StationWorld {
     GasTankHoseDistributer* rack = Find<GasTankHoseDistributer>("HoseRack");

@@ -19,7 +19,7 @@ using namespace StationTesting;
 // By the truck's hose when it stands at the tank, at the tank's truck inlet, and away.
 constexpr glm::vec3 kTruckHose{11.6f, 0, 2.8f};
 constexpr glm::vec3 kTankInlet{10, 0, 0.4f};
-constexpr glm::vec3 kAway{4, 0, -2};
+constexpr glm::vec3 kAway{2.8f, 0, -2.6f};
 
 struct TruckWorld : StationWorld {
     GasTankZone* zone = Find<GasTankZone>("GasTankZone_Gas");

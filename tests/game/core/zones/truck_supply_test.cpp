@@ -44,8 +44,8 @@ using namespace StationTesting;
 // near the tank and far across the forecourt.
 constexpr glm::vec3 kTruckHose{11.6f, 0, 2.8f};
 constexpr glm::vec3 kTankInlet{10, 0, 0.4f};
-constexpr glm::vec3 kPaidPad{8.3f, 0, -1.8f};
-constexpr glm::vec3 kFreePad{6.8f, 0, -4.2f};
+constexpr glm::vec3 kPaidPad{5.0f, 0, -1.2f};
+constexpr glm::vec3 kFreePad{5.0f, 0, -4.3f};
 constexpr glm::vec3 kAway{1, 0, -5};
 constexpr glm::vec3 kFarAway{-14, 0, 8};
 
