@@ -70,16 +70,20 @@ TEST(StoreWalkers, WalkersAreSentOnlyToExitsTheirWalkwayStillReaches) {
     for (const char* exit : kExits) EXPECT_LT(Shortfall(door, PointOf(exit)), Store::ExitReach) << exit;
     EXPECT_EQ(ExitsPicked(*store, 200), std::set<std::string>(std::begin(kExits), std::end(kExits)));
 
-    // The mechanic's garage and the charger's yard close the south-west walkway; the others stay.
+    // With every building standing the site keeps every exit open ...
     BuyEverything(run);
-    EXPECT_GE(Shortfall(door, PointOf("ExitSouthWest")), CustomerInStore::ArrivalDistance)
-        << "the site as laid out: the south-west exit is walled in once everything is built";
-    const std::set<std::string> picked = ExitsPicked(*store, 200);
-    EXPECT_EQ(picked, (std::set<std::string>{"ExitSouth", "ExitSouthEast"}));
-    for (const std::string& exit : picked) {
+    for (const char* exit : kExits) {
         EXPECT_LT(Shortfall(door, PointOf(exit)), Store::ExitReach) << exit;
         EXPECT_LT(Shortfall(PointOf(exit), door), Store::ExitReach) << exit << " back to the door";
     }
+    EXPECT_EQ(ExitsPicked(*store, 200), std::set<std::string>(std::begin(kExits), std::end(kExits)));
+
+    // ... and an exit that ends up walled in (here: set in the service bay's corner behind the
+    // charger's yard, where the south-west one once stood) is no longer picked; the others still are.
+    GameRun::Child("Store", "ExitSouthWest")->transform().SetPosition({-12.5f, 0, -6.4f});
+    EXPECT_GE(Shortfall(door, PointOf("ExitSouthWest")), CustomerInStore::ArrivalDistance);
+    const std::set<std::string> picked = ExitsPicked(*store, 200);
+    EXPECT_EQ(picked, (std::set<std::string>{"ExitSouth", "ExitSouthEast"}));
 }
 
 TEST(StoreWalkers, OnTheFullyBuiltSiteEveryWalkerGoesBackToItsPoolRoundAfterRound) {
