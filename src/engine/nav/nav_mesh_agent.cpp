@@ -24,6 +24,7 @@ void NavMeshAgent::OnDisable() {
     if (_world) _world->Remove(*this);
     _wantsPath = false;
     _remaining = std::numeric_limits<float>::infinity();
+    _remainingSnapshot.pending = false;
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
@@ -58,6 +59,9 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
     return _world ? _world->PathStatus(*this) : NavMeshPathStatus::PathInvalid;
 }
 float NavMeshAgent::remainingDistance() const { return _world ? _world->RemainingDistance(*this) : _remaining; }
+bool NavMeshAgent::RemainsWithin(float distance) const {
+    return _world ? _world->RemainsWithin(*this, distance) : !(_remaining > distance);
+}
 glm::vec3 NavMeshAgent::velocity() const { return _world ? _world->GetVelocity(*this) : glm::vec3(0.0f); }
 void NavMeshAgent::SetVelocity(const glm::vec3& v) {
     if (_world) _world->SetVelocity(*this, v);

@@ -9,6 +9,7 @@
 // dead and drops its path.
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -47,6 +48,9 @@ public:
     NavMeshPathStatus pathStatus() const;
     // Along the path; infinity while no path has been planned.
     float remainingDistance() const;
+    // !(remainingDistance() > distance), without measuring the path while the agent is plainly
+    // further than that from its destination (what an arrival check asks every frame).
+    bool RemainsWithin(float distance) const;
     glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& v);
     glm::vec3 desiredVelocity() const;
@@ -67,7 +71,17 @@ private:
     bool _wantsPath = false;   // a destination is set and not reached
     bool _arrived = false;
     bool _isStopped = false;
-    float _remaining = std::numeric_limits<float>::infinity();
+    mutable float _remaining = std::numeric_limits<float>::infinity();
+    // The remaining distance the last crowd step left, kept as what it is measured from: it is
+    // worked out only if asked for once the walk is over (most steps the agent is plainly further
+    // than its stopping distance and nobody needs the number).
+    struct RemainingSnapshot {
+        bool pending = false;
+        glm::vec3 from{0.0f};
+        glm::vec3 target{0.0f};
+        std::vector<std::uint32_t> path;  // the corridor's polygons
+    };
+    mutable RemainingSnapshot _remainingSnapshot;
     unsigned long long _writtenVersion = 0;
     NavigationWorld* _world = nullptr;
     // The last remaining distance along a path and what it was measured from.

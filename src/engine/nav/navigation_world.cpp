@@ -62,6 +62,14 @@ bool HasAgentAbove(const GameObject& obj) {
 glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "an agent keeps its corridor's polygons as 32-bit refs");
+
+// Whether the agent is further than distance along any path: a path is never shorter than the
+// straight line to its end, the corridor's target (the margin covers rounding).
+bool PlainlyFurther(const dtCrowdAgent& ag, float distance) {
+    return glm::length(V(ag.npos) - V(ag.corridor.getTarget())) > distance * 1.0001f + 0.01f;
+}
+
 }  // namespace
 
 // What carves the mesh: an explicit obstacle, or a collider the surface may collect (checked when
@@ -231,6 +239,7 @@ struct NavigationWorld::Impl final : ColliderObserver {
     // ---- tiles ----
 
     bool BuildTileNow(int x, int z) {
+        SettleAllRemaining();
         ++tileBuilds;
         const int index = z * grid.tilesX + x;
         tileDirty[index] = 0;
@@ -262,6 +271,33 @@ struct NavigationWorld::Impl final : ColliderObserver {
         }
         dirtyTiles.erase(dirtyTiles.begin(), dirtyTiles.begin() + static_cast<std::ptrdiff_t>(done));
         return static_cast<int>(done);
+    }
+
+    // The length of the straight path from `from` through polys to target (up to 64 corners).
+    float StraightLength(const float* from, const float* target, const dtPolyRef* polys, int count) const {
+        float straight[64 * 3];
+        int n = 0;
+        query->findStraightPath(from, target, polys, count, straight, nullptr, nullptr, &n, 64);
+        float d = 0;
+        glm::vec3 prev = V(from);
+        for (int i = 0; i < n; ++i) {
+            const glm::vec3 c = V(&straight[i * 3]);
+            d += glm::length(c - prev);
+            prev = c;
+        }
+        return d;
+    }
+    // Works out a remaining distance the crowd step left unmeasured, while the polygons it runs
+    // through are still the mesh's (before any tile is rebuilt).
+    void SettleRemaining(const NavMeshAgent& a) const {
+        NavMeshAgent::RemainingSnapshot& snap = a._remainingSnapshot;
+        if (!snap.pending) return;
+        snap.pending = false;
+        if (!query) return;
+        a._remaining = StraightLength(&snap.from.x, &snap.target.x, snap.path.data(), static_cast<int>(snap.path.size()));
+    }
+    void SettleAllRemaining() const {
+        for (const NavMeshAgent* a : agents) SettleRemaining(*a);
     }
 
     bool Nearest(const glm::vec3& p, const float* ext, dtPolyRef& ref, glm::vec3& out) const {
@@ -376,6 +412,7 @@ struct NavigationWorld::Impl final : ColliderObserver {
 NavigationWorld::NavigationWorld() : _impl(std::make_unique<Impl>()) { _impl->owner = this; }
 
 NavigationWorld::~NavigationWorld() {
+    _impl->SettleAllRemaining();
     for (NavMeshAgent* a : _impl->agents) {
         a->_crowdIndex = -1;
         a->_world = nullptr;
@@ -478,6 +515,7 @@ bool NavigationWorld::Build() {
     const auto started = std::chrono::steady_clock::now();
     _dirty = false;
     Impl& m = *_impl;
+    m.SettleAllRemaining();
     Runtime& rt = Runtime::Current();
     std::vector<NavMeshSurface*> surfaces = rt.FindObjectsOfType<NavMeshSurface>();
     std::erase_if(surfaces, [](NavMeshSurface* s) { return !s->isActiveAndEnabled(); });
@@ -658,6 +696,7 @@ void NavigationWorld::Add(NavMeshAgent& agent) {
 
 void NavigationWorld::Remove(NavMeshAgent& agent) {
     Impl& m = *_impl;
+    m.SettleRemaining(agent);
     m.Unplace(agent);
     std::erase(m.agents, &agent);
 }
@@ -680,6 +719,7 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const glm::vec3& t
     agent._wantsPath = true;
     agent._arrived = false;
     agent._remaining = std::numeric_limits<float>::infinity();
+    agent._remainingSnapshot.pending = false;
     return true;
 }
 
@@ -693,6 +733,7 @@ bool NavigationWorld::Warp(NavMeshAgent& agent, const glm::vec3& position) {
     agent._wantsPath = false;
     agent._arrived = false;
     agent._remaining = std::numeric_limits<float>::infinity();
+    agent._remainingSnapshot.pending = false;
     m.Unplace(agent);
     agent.transform().SetPosition(position + glm::vec3(0, agent.baseOffset, 0));
     if (!agent.isActiveAndEnabled()) return false;
@@ -727,7 +768,10 @@ NavMeshPathStatus NavigationWorld::PathStatus(const NavMeshAgent& agent) const {
 
 float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = _impl->Agent(agent);
-    if (!ag || !HasPath(agent)) return agent._remaining;
+    if (!ag || !HasPath(agent)) {
+        _impl->SettleRemaining(agent);
+        return agent._remaining;
+    }
     // Along the corridor, corner to corner, to its end: measured again only when the agent or its
     // path changed (characters ask every frame, some several times).
     const dtPathCorridor& corridor = ag->corridor;
@@ -737,19 +781,15 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
     if (cache.valid && cache.from == V(ag->npos) && cache.target == V(corridor.getTarget()) && cache.path == path) {
         return cache.distance;
     }
-    float straight[64 * 3];
-    int n = 0;
-    _impl->query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), straight,
-                                   nullptr, nullptr, &n, 64);
-    float d = 0;
-    glm::vec3 prev = V(ag->npos);
-    for (int i = 0; i < n; ++i) {
-        const glm::vec3 c = V(&straight[i * 3]);
-        d += glm::length(c - prev);
-        prev = c;
-    }
+    const float d = _impl->StraightLength(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount());
     cache = {V(ag->npos), V(corridor.getTarget()), path, d, true};
     return d;
+}
+
+bool NavigationWorld::RemainsWithin(const NavMeshAgent& agent, float distance) const {
+    const dtCrowdAgent* ag = _impl->Agent(agent);
+    if (ag && HasPath(agent) && PlainlyFurther(*ag, distance)) return false;
+    return !(RemainingDistance(agent) > distance);
 }
 
 glm::vec3 NavigationWorld::GetVelocity(const NavMeshAgent& agent) const {
@@ -814,9 +854,21 @@ void NavigationWorld::UpdateCrowd(float dt) {
         if (a->_wantsPath && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             // Only the last leg can end the walk; the full remaining distance is computed on request.
             const bool lastLeg = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
-            const float remaining = lastLeg ? RemainingDistance(*a) : std::numeric_limits<float>::infinity();
-            if (lastLeg) a->_remaining = remaining;
-            if (lastLeg && remaining <= std::max(a->stoppingDistance, kArriveTolerance)) {
+            const float arriveWithin = std::max(a->stoppingDistance, kArriveTolerance);
+            float remaining = std::numeric_limits<float>::infinity();
+            if (lastLeg && PlainlyFurther(*ag, arriveWithin)) {
+                // Not there yet, for certain: what the distance is measured from is kept instead.
+                NavMeshAgent::RemainingSnapshot& snap = a->_remainingSnapshot;
+                snap.pending = true;
+                snap.from = V(ag->npos);
+                snap.target = V(ag->corridor.getTarget());
+                snap.path.assign(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
+            } else if (lastLeg) {
+                remaining = RemainingDistance(*a);
+                a->_remaining = remaining;
+                a->_remainingSnapshot.pending = false;
+            }
+            if (lastLeg && remaining <= arriveWithin) {
                 // Arrived: stop dead; the last centimetre is closed exactly when it should stop on the spot.
                 if (a->stoppingDistance < kArriveTolerance) {
                     dtVcopy(ag->npos, ag->corridor.getTarget());

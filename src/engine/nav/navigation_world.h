@@ -75,6 +75,7 @@ public:
     bool HasPath(const NavMeshAgent& agent) const;
     NavMeshPathStatus PathStatus(const NavMeshAgent& agent) const;
     float RemainingDistance(const NavMeshAgent& agent) const;
+    bool RemainsWithin(const NavMeshAgent& agent, float distance) const;
     glm::vec3 GetVelocity(const NavMeshAgent& agent) const;
     void SetVelocity(NavMeshAgent& agent, const glm::vec3& v);
     glm::vec3 DesiredVelocity(const NavMeshAgent& agent) const;

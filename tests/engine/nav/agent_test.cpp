@@ -331,6 +331,54 @@ TEST(NavMeshAgent, RemainingDistanceFollowsWalksDestinationsAndNudges) {
     EXPECT_NEAR(agent->remainingDistance(), straight(), 0.1f) << "after the nudge";
 }
 
+// The arrival check asks whether the walk is within a distance without measuring the path while the
+// agent is plainly further: its answer is the remaining distance's, frame by frame, near and far.
+TEST(NavMeshAgent, RemainsWithinAnswersAsTheRemainingDistanceDoes) {
+    Yard yard;
+    auto* wall = Engine::GameObject::Create("Wall");
+    wall->transform().SetPosition({0, 1, 0});
+    wall->AddComponent<Engine::BoxCollider>()->SetSize({6, 2, 1});
+    yard.Frame();
+    NavMeshAgent* agent = yard.Agent("Walker", {1, 0, -4});
+    agent->stoppingDistance = 0.3f;
+    ASSERT_TRUE(agent->SetDestination({1, 0, 4}));
+    const float distances[] = {0.0f, 0.3f, 1.0f, 2.5f, 6.0f, std::numeric_limits<float>::infinity()};
+    int frames = 0, within = 0;
+    for (; frames < 60 * 20 && !Arrived(*agent); ++frames) {
+        yard.Frame();
+        for (float d : distances) {
+            const bool expected = !(agent->remainingDistance() > d);
+            ASSERT_EQ(agent->RemainsWithin(d), expected) << "at frame " << frames << " for " << d;
+            within += expected;
+        }
+    }
+    ASSERT_TRUE(Arrived(*agent));
+    EXPECT_GT(within, frames) << "the near answers were asked too";
+    EXPECT_TRUE(agent->RemainsWithin(agent->stoppingDistance));
+}
+
+// A walk given up on its last leg keeps the remaining distance its last step left, also when a
+// tile of the mesh it was measured on is rebuilt before anyone asks.
+TEST(NavMeshAgent, AWalkGivenUpKeepsItsLastRemainingDistanceThroughATileRebuild) {
+    Yard yard;
+    yard.Frame();
+    NavMeshAgent* agent = yard.Agent("Walker", {-3, 0, 0});
+    agent->speed = 2;
+    ASSERT_TRUE(agent->SetDestination({3, 0, 0}));
+    for (int i = 0; i < 40; ++i) yard.Frame();
+    ASSERT_TRUE(agent->hasPath());
+    const float measured = agent->remainingDistance();
+    ASSERT_GT(measured, 1.0f);
+    auto& nav = Engine::NavigationWorld::Get();
+    int x = 0, z = 0;
+    ASSERT_TRUE(nav.TileAt(agent->transform().position(), x, z));
+    ASSERT_TRUE(nav.RebuildTile(x, z));
+    agent->ResetPath();
+    EXPECT_EQ(agent->remainingDistance(), measured);
+    EXPECT_FALSE(agent->RemainsWithin(measured - 0.01f));
+    EXPECT_TRUE(agent->RemainsWithin(measured));
+}
+
 }  // namespace
 
 // The crowd is made small and doubles when full: agents beyond its first room are taken on, and

@@ -231,7 +231,7 @@ void CharacterAI::CharacterLateUpdate() {
 void CharacterAI::CheckDestinationReach() {
     if (!_agent) return;
     if (_agent->pathPending()) return;
-    if (_agent->remainingDistance() > _agent->stoppingDistance) return;
+    if (!_agent->RemainsWithin(_agent->stoppingDistance)) return;
     if (_agent->hasPath() && _agent->velocity() != glm::vec3(0.0f)) return;
     OnDestinationReached();
 }
