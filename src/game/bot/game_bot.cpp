@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/bot/out_on_site.h"
 #include "game/core/characters/money.h"
 #include "game/core/characters/player.h"
 #include "game/core/characters/stack_supply_point.h"
@@ -138,18 +139,11 @@ glm::vec3 ColliderCentre(const Engine::Collider& c) { return c.transform().Trans
 
 bool Out(const Engine::Component& c) { return c.gameObject().activeInHierarchy(); }
 
-template <class T>
-std::vector<T*> AllOut() {
-    return Engine::FindObjectsOfType<T>();
-}
-
-bool IsStationTank(const Core::GasTank& tank, const std::vector<Core::GasTankZone*>& zones) {
-    return std::any_of(zones.begin(), zones.end(), [&](Core::GasTankZone* z) { return z->Tank() == &tank; });
-}
-
 // A pump tank the rack's hoses may fill: out, not a station tank, its pump bought and open.
-bool IsServedPumpTank(const Core::GasTank& tank, const std::vector<Core::GasTankZone*>& zones) {
-    if (!tank.isActiveAndEnabled() || IsStationTank(tank, zones) || !tank.GasHoseAttachPoint()) return false;
+bool IsServedPumpTank(const Core::GasTank& tank) {
+    if (!tank.isActiveAndEnabled() || Core::GasTankZone::IsStationTank(tank, Core::StationTankZones::OutOnSite) ||
+        !tank.GasHoseAttachPoint())
+        return false;
     const Core::BuyableZone* buyable = tank.Zone();
     if (!buyable) return true;
     const Core::UnlockedZone* zone = buyable->Zone();
@@ -444,9 +438,9 @@ void GameBot::Decide() {
     Core::Player* player = Core::Player::Instance();
     if (!player) return;
     const glm::vec3 me = PlayerPosition();
-    const auto tankZones = AllOut<Core::GasTankZone>();
-    const auto racks = AllOut<Core::GasTankHoseDistributer>();
-    const auto tanks = AllOut<Core::GasTank>();
+    const auto tankZones = OutOnSite<Core::GasTankZone>();
+    const auto racks = OutOnSite<Core::GasTankHoseDistributer>();
+    const auto tanks = OutOnSite<Core::GasTank>();
     const bool holdingHose = player->Action().CurrentState() == Core::CharacterAction::HoldingHose;
     // Cars come only once a first hose was plugged in (the game points the player at the rack):
     // until then any pump tank will do, full or not.
@@ -461,7 +455,7 @@ void GameBot::Decide() {
         if (!source) return nullptr;
         Core::GasTank* best = nullptr;
         for (auto* tank : tanks) {
-            if (!IsServedPumpTank(*tank, tankZones) || Share(*tank) >= below) continue;
+            if (!IsServedPumpTank(*tank) || Share(*tank) >= below) continue;
             if (PumpStation(*tank) != source->Station()) continue;
             const bool hosed = std::any_of(racks.begin(), racks.end(),
                                            [&](auto* r) { return !r->IsGasTankAvailableForHoseAttach(*tank); });
@@ -494,7 +488,7 @@ void GameBot::Decide() {
     // Boxes in hand (picked up passing the supply) go to the nearest drop first.
     if (player->Action().CurrentState() == Core::CharacterAction::HoldingStack) {
         Core::StackDropPoint* drop = nullptr;
-        for (auto* candidate : AllOut<Core::StackDropPoint>())
+        for (auto* candidate : OutOnSite<Core::StackDropPoint>())
             if (!drop || FlatDistance(me, candidate->transform().position()) < FlatDistance(me, drop->transform().position()))
                 drop = candidate;
         if (drop) Choose(BotTask::CarryStack, drop, StandSpot(*drop, "-"), 0.5f, true, 30);
@@ -527,7 +521,7 @@ void GameBot::Decide() {
     // one for an ad (and the paid one after all when no ad can show).
     const double money = Money();
     double savingFor = 0;
-    for (auto* zone : AllOut<Core::BuyableZone>())
+    for (auto* zone : OutOnSite<Core::BuyableZone>())
         if (!zone->IsBuyed() && zone->IsActivated() && zone->PayType() == Core::BuyablePayType::Money &&
             zone->RemainingCost() > 0 && (savingFor == 0 || zone->RemainingCost() < savingFor))
             savingFor = zone->RemainingCost();
@@ -559,10 +553,10 @@ void GameBot::Decide() {
             const double value = amount / (1.0 + FlatDistance(me, at));
             if (!best || value > bestValue) best = &pile, spot = at, bestValue = value;
         };
-        for (auto* pile : AllOut<Core::MoneyZone>()) consider(*pile, pile->MoneyAmount(), "OnPlayerMoneyPickTriggerStayed");
-        for (auto* note : AllOut<Core::Money>())
+        for (auto* pile : OutOnSite<Core::MoneyZone>()) consider(*pile, pile->MoneyAmount(), "OnPlayerMoneyPickTriggerStayed");
+        for (auto* note : OutOnSite<Core::Money>())
             if (!note->IsPicked()) consider(*note, Core::Money::kGroundNoteValue, "OnMoneyTriggerEntered");
-        for (auto* pile : AllOut<Core::MoneyGenerateZone>()) {
+        for (auto* pile : OutOnSite<Core::MoneyGenerateZone>()) {
             double amount = 0;
             for (const auto& note : pile->Moneys())
                 if (note) amount += note->MoneyAmount;
@@ -586,7 +580,7 @@ void GameBot::Decide() {
     Core::ZoneActivator* cheapestPad = nullptr;
     int cheapestCost = 0;
     const double stars = Stars();
-    for (auto* zone : AllOut<Core::BuyableZone>()) {
+    for (auto* zone : OutOnSite<Core::BuyableZone>()) {
         if (zone->IsBuyed() || !zone->IsActivated() || !zone->CanBeBought() || !zone->CanBePaid) continue;
         if (auto it = _avoidUntil.find(zone); it != _avoidUntil.end() && it->second > Engine::Time::time()) continue;
         Core::ZoneActivator* pad = nullptr;
@@ -619,7 +613,7 @@ void GameBot::Decide() {
     if (const Core::StationManager* s = Core::StationManager::Instance();
         s && Engine::Time::time() - _priceSetAt > kPriceEvery &&
         std::fabs(s->NewGasPrice() - PriceWanted(*s)) > kPriceSlack) {
-        for (auto* zone : AllOut<Core::GasPriceZone>()) {
+        for (auto* zone : OutOnSite<Core::GasPriceZone>()) {
             if (!zone->Unlocked) continue;
             _priceTapped = false;
             if (Choose(BotTask::SetPrice, zone, StandSpot(*zone, "OnPlayerTriggerStayed"), 0.5f, true, 40)) return;
@@ -632,7 +626,7 @@ void GameBot::Decide() {
     }
     // Wait halfway between where the level put the player and the pumps' area: near the piles,
     // off the cars' lanes and out of the drivers' way (a player by the pumps holds them up).
-    auto areas = AllOut<Core::Area>();
+    auto areas = OutOnSite<Core::Area>();
     if (!areas.empty() && _goal.task == BotTask::None) {
         glm::vec3 by = (_startPosition + StandSpot(*areas.front(), "-")) * 0.5f;
         Engine::NavMeshHit hit;
@@ -653,7 +647,7 @@ bool GameBot::GoalDone() const {
         case BotTask::TakeTruckHose:
         case BotTask::FetchHose: return holdingHose;
         case BotTask::CallTruck: {
-            for (auto* zone : AllOut<Core::GasTankZone>())
+            for (auto* zone : OutOnSite<Core::GasTankZone>())
                 if (zone->Truck()) return true;
             return false;
         }

@@ -125,13 +125,10 @@ void ConservationAudit::CheckFuel() {
 
 void ConservationAudit::TakeFuelFigures() {
     _fuel.stationTanks = _fuel.pumpTanks = _fuel.cars = 0;
-    std::vector<const Core::GasTank*> stationTanks;
-    Engine::LiveInstances<Core::GasTankZone>::ForEach([&](Core::GasTankZone& zone) {
-        if (zone.Tank()) stationTanks.push_back(zone.Tank());
-    });
     Engine::LiveInstances<Core::GasTank>::ForEach([&](Core::GasTank& tank) {
         if (!tank.isActiveAndEnabled()) return;
-        const bool station = std::find(stationTanks.begin(), stationTanks.end(), &tank) != stationTanks.end();
+        // Fuel is fuel wherever it waits: a hidden zone's tank is still a station tank.
+        const bool station = Core::GasTankZone::IsStationTank(tank, Core::StationTankZones::Every);
         (station ? _fuel.stationTanks : _fuel.pumpTanks) += tank.CurrentGasAmount();
     });
     Engine::LiveInstances<Core::Vehicle>::ForEach([&](Core::Vehicle& car) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "game/core/characters/stack_item_picker.h"
 
@@ -46,6 +47,10 @@ private:
 
 class StackDropPoint : public Engine::Behaviour, public IStackItemDropArea {
 public:
+    // Kept in a registry: the scripted player looks for the nearest drop with boxes in hand.
+    StackDropPoint() { Engine::LiveInstances<StackDropPoint>::Add(this); }
+    ~StackDropPoint() override { Engine::LiveInstances<StackDropPoint>::Remove(this); }
+
     int ReceivedCount() const { return _receivedCount; }
     int StoredCount() const { return _storedCount; }
     bool CanPickItem() override { return _capacity <= 0 || _storedCount < _capacity; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/live_instances.h"
 
 namespace Engine {
 class Collider;
@@ -13,6 +14,10 @@ namespace PebblewickGames::Game::Core {
 
 class Area : public Engine::Behaviour {
 public:
+    // Kept in a registry: the scripted player waits by the first area when it has nothing to do.
+    Area() { Engine::LiveInstances<Area>::Add(this); }
+    ~Area() override { Engine::LiveInstances<Area>::Remove(this); }
+
     const std::string& AreaName() const { return _areaName; }
     const std::string& AreaRemoteName() const { return _areaRemoteName; }
     int LevelId() const { return _levelId; }

@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "game/core/flow/gameplay_interfaces.h"
@@ -40,6 +41,10 @@ class BuyableZone : public Engine::Behaviour,
                     public IOnBoarding,
                     public Utils::EventListener<SdkManagerRewardAdAvailabilityEvent> {
 public:
+    // Kept in a registry: the scripted player looks over the patches on every decision.
+    BuyableZone() { Engine::LiveInstances<BuyableZone>::Add(this); }
+    ~BuyableZone() override { Engine::LiveInstances<BuyableZone>::Remove(this); }
+
     int ProgressId = -1;
     bool CanBePaid = true;  // false while a condition (the cosmetic one) holds paying back
     bool IsCosmetic() const { return _isCosmetic; }

@@ -4,6 +4,7 @@
 // panel as the current onboarding step; walking off closes it.
 #include <string>
 
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "game/core/flow/gameplay_interfaces.h"
 #include "game/core/ui/hud_texts.h"
@@ -25,6 +26,10 @@ public:
     // Seconds the onboarding slot stays held after the panel closed, so the ring does not at once
     // hand it to the next sequence.
     static constexpr float kOnBoardingReleaseDelay = 0.75f;
+
+    // Kept in a registry: the scripted player finds the price board on its decisions.
+    GasPriceZone() { Engine::LiveInstances<GasPriceZone>::Add(this); }
+    ~GasPriceZone() override { Engine::LiveInstances<GasPriceZone>::Remove(this); }
 
     // Called by the price panel when it closes.
     virtual void OnGasPriceUIClosed();

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "game/core/zones/hose_action_owner.h"
 
@@ -37,6 +38,10 @@ public:
     static constexpr float StartPumpingDelay = 1;
 
     enum class ActionType : int { None = 0, HoldingHose = 1, Attached = 2 };
+
+    // Kept in a registry: the scripted player looks over the racks on every decision.
+    GasTankHoseDistributer() { Engine::LiveInstances<GasTankHoseDistributer>::Add(this); }
+    ~GasTankHoseDistributer() override { Engine::LiveInstances<GasTankHoseDistributer>::Remove(this); }
 
     bool IsHosesEnabled = false;
     GasTank* DistributerGasTank() const { return _distributerGasTank.Get(); }

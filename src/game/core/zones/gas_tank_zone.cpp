@@ -24,6 +24,14 @@
 
 namespace PebblewickGames::Game::Core {
 
+bool GasTankZone::IsStationTank(const GasTank& tank, StationTankZones zones) {
+    bool station = false;
+    Engine::LiveInstances<GasTankZone>::ForEach([&](const GasTankZone& zone) {
+        if (zone.Tank() == &tank && (zones == StationTankZones::Every || Engine::IsFindable(zone))) station = true;
+    });
+    return station;
+}
+
 void GasTankZone::Awake() {
     UnlockedZone::Awake();
     CurrentGasBasePrice = -1;

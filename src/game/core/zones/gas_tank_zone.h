@@ -31,6 +31,10 @@ class GasTankTruck;
 class GasTankZoneActivator;
 enum class SDKAdsResponseType : int;
 
+// Whose tanks count as station tanks: the zones out on the site (what a player sees there), or
+// every zone's, hidden ones too (a tank whose zone is hidden still holds its fuel).
+enum class StationTankZones { OutOnSite, Every };
+
 class GasTankZone : public UnlockedZone, public IOnBoarding {
 public:
     // Seconds after unlocking before the rack gives hoses.
@@ -42,6 +46,9 @@ public:
     // Kept in a registry so the per-frame fuel books can tell station tanks without a scene walk.
     GasTankZone() { Engine::LiveInstances<GasTankZone>::Add(this); }
     ~GasTankZone() override { Engine::LiveInstances<GasTankZone>::Remove(this); }
+
+    // Whether `tank` is the big tank of a station tank zone (else a pump's or a store's).
+    static bool IsStationTank(const GasTank& tank, StationTankZones zones);
 
     GasTank* Tank() const { return _gasTank.Get(); }
     Engine::Spline* Spline() const { return _spline.Get(); }

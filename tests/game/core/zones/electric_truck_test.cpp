@@ -337,6 +337,45 @@ TEST(ElectricTruck, TheChargeIsConservedFrameByFrameAndTheStoreIsCountedAsAStati
     EXPECT_NEAR(audit.Fuel().stationTanks, petrol + w.store->CurrentGasAmount(), 0.01);
 }
 
+// The store sits under the charger, not under its zone: with the zone hidden the store still
+// holds its charge, so the books count it as a station tank while the player sees none there.
+TEST(ElectricTruck, AHiddenZonesStoreIsAStationTankForTheBooksButNotOutOnTheSite) {
+    ElectricSupplyWorld w;
+    GasTank* petrol = w.petrolZone->Tank();
+    auto* charger = w.Find<GasTank>("ChargerTank");
+    ASSERT_NE(petrol, nullptr);
+    ASSERT_NE(charger, nullptr);
+    w.store->SetCurrentGasAmount(300);
+    struct Case {
+        const char* tank;
+        GasTank* which;
+        bool outOnSite, every;
+    };
+    auto expectStationTanks = [](const std::vector<Case>& cases, const char* when) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(GasTankZone::IsStationTank(*c.which, StationTankZones::OutOnSite), c.outOnSite) << c.tank << when;
+            EXPECT_EQ(GasTankZone::IsStationTank(*c.which, StationTankZones::Every), c.every) << c.tank << when;
+        }
+    };
+    expectStationTanks(
+        {{"petrol", petrol, true, true}, {"store", w.store, true, true}, {"charger", charger, false, false}},
+        " with every zone out");
+
+    w.zone->gameObject().SetActive(false);
+    ASSERT_TRUE(w.store->isActiveAndEnabled());
+    expectStationTanks(
+        {{"petrol", petrol, true, true}, {"store", w.store, false, true}, {"charger", charger, false, false}},
+        " with the store's zone hidden");
+    PebblewickGames::Game::Report::ConservationAudit audit;
+    audit.TakeFuelFigures();
+    EXPECT_NEAR(audit.Fuel().stationTanks, petrol->CurrentGasAmount() + 300, 0.01);
+    // Every tank counted once, on one side or the other.
+    double everyTank = 0;
+    for (GasTank* tank : Engine::FindObjectsOfType<GasTank>()) everyTank += tank->CurrentGasAmount();
+    EXPECT_NEAR(audit.Fuel().stationTanks + audit.Fuel().pumpTanks, everyTank, 0.01);
+    EXPECT_GT(audit.Fuel().pumpTanks, 0);  // the charger's and the pumps'
+}
+
 TEST(ElectricTruck, TheStoresLevelAfterARefillIsThereAfterARestart) {
     Testing::TempDir saves("forecourt-electric-restart");
     float level = 0;
