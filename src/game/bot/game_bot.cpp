@@ -231,18 +231,18 @@ void GameBot::FindTriggers() {
         for (auto* c : owner.gameObject().GetComponents<Engine::Collider>())
             if (c->isTrigger()) AddBox(_keepClear, owner, *c, kGirth);
     };
-    for (auto* rack : Engine::FindObjectsOfType<Core::GasTankHoseDistributer>()) keepClearOf(*rack);
-    for (auto* pad : Engine::FindObjectsOfType<Core::GasTankZoneActivator>()) keepClearOf(*pad);
+    for (auto* rack : OutOnSite<Core::GasTankHoseDistributer>()) keepClearOf(*rack);
+    for (auto* pad : OutOnSite<Core::GasTankZoneActivator>()) keepClearOf(*pad);
     // The box supply fills the hands of whoever passes.
-    for (auto* supply : Engine::FindObjectsOfType<Core::StackSupplyPoint>()) keepClearOf(*supply);
+    for (auto* supply : OutOnSite<Core::StackSupplyPoint>()) keepClearOf(*supply);
     // A tank takes the hose carried through its volume: passed only with empty hands.
     _hoseClear.clear();
-    for (auto* tank : Engine::FindObjectsOfType<Core::GasTank>())
+    for (auto* tank : OutOnSite<Core::GasTank>())
         for (auto* c : tank->gameObject().GetComponents<Engine::Collider>())
             if (c->isTrigger()) AddBox(_hoseClear, *tank, *c, kGirth);
     // Vehicles, pooled cars too (they come out later): they stand in the way where they stop.
     _vehicles.clear();
-    for (auto* vehicle : Engine::FindObjectsOfType<Core::VehicleSplineMover>(true)) _vehicles.emplace_back(vehicle);
+    for (auto* vehicle : OnSiteShownOrHidden<Core::VehicleSplineMover>()) _vehicles.emplace_back(vehicle);
     _panels.Find();
     _triggersAt = Engine::Time::time();
 }

@@ -10,6 +10,15 @@ namespace PebblewickGames::Game::Bot {
 
 std::vector<Engine::GameObject*> SceneRoots() { return Engine::Runtime::Current().AllRoots(); }
 
+bool InLoadedScene(const Engine::Component& component, const std::vector<Engine::GameObject*>& roots) {
+    if (!component.IsAlive() || component.IsDestroyPending()) return false;
+    const Engine::Transform* at = &component.transform();
+    for (; at->parent(); at = at->parent())
+        if (at->gameObject().IsDestroyPending()) return false;
+    const Engine::GameObject* root = &at->gameObject();
+    return !root->IsDestroyPending() && std::find(roots.begin(), roots.end(), root) != roots.end();
+}
+
 std::vector<int> ScenePlace(const Engine::Component& component, const std::vector<Engine::GameObject*>& roots) {
     std::vector<int> place;
     const Engine::Transform* at = &component.transform();

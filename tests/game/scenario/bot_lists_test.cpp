@@ -15,6 +15,7 @@
 #include "game/core/flow/level_manager.h"
 #include "game/core/station/area.h"
 #include "game/core/station/station_manager.h"
+#include "game/core/station/vehicle_spline_mover.h"
 #include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/gas_price_zone.h"
 #include "game/core/zones/gas_tank.h"
@@ -22,10 +23,12 @@
 #include "game/core/zones/gas_tank_zone.h"
 #include "game/core/zones/money_generate_zone.h"
 #include "game/core/zones/money_zone.h"
+#include "game/core/zones/zone_activator.h"
 
 namespace {
 
 using namespace StationTesting;
+using PebblewickGames::Game::Bot::OnSiteShownOrHidden;
 using PebblewickGames::Game::Bot::OutOnSite;
 
 template <class T>
@@ -37,16 +40,17 @@ std::vector<std::string> Names(const std::vector<T*>& list) {
 
 // The registry's list against the scene walk's, for one kind; the count it saw.
 template <class T>
-size_t ExpectSameAsTheWalk(const char* kind, const std::string& when) {
-    const std::vector<T*> walked = Engine::FindObjectsOfType<T>();
-    const std::vector<T*> listed = OutOnSite<T>();
+size_t ExpectSameAsTheWalk(const char* kind, const std::string& when, bool hiddenToo = false) {
+    const std::vector<T*> walked = Engine::FindObjectsOfType<T>(hiddenToo);
+    const std::vector<T*> listed = hiddenToo ? OnSiteShownOrHidden<T>() : OutOnSite<T>();
     EXPECT_EQ(listed, walked) << kind << " " << when << "\nlisted: " << testing::PrintToString(Names(listed))
                               << "\nwalked: " << testing::PrintToString(Names(walked));
     return listed.size();
 }
 
 struct Counts {
-    size_t tankZones, racks, tanks, drops, buyables, piles, notes, generators, boards, areas;
+    size_t tankZones, racks, tanks, drops, buyables, piles, notes, generators, boards, areas, pads, supplies;
+    size_t vehiclesShownOrHidden;
 };
 
 Counts ExpectEveryKindSameAsTheWalk(const std::string& when) {
@@ -59,7 +63,10 @@ Counts ExpectEveryKindSameAsTheWalk(const std::string& when) {
             ExpectSameAsTheWalk<Money>("Money", when),
             ExpectSameAsTheWalk<MoneyGenerateZone>("MoneyGenerateZone", when),
             ExpectSameAsTheWalk<GasPriceZone>("GasPriceZone", when),
-            ExpectSameAsTheWalk<Area>("Area", when)};
+            ExpectSameAsTheWalk<Area>("Area", when),
+            ExpectSameAsTheWalk<GasTankZoneActivator>("GasTankZoneActivator", when),
+            ExpectSameAsTheWalk<StackSupplyPoint>("StackSupplyPoint", when),
+            ExpectSameAsTheWalk<VehicleSplineMover>("VehicleSplineMover shown or hidden", when, true)};
 }
 
 TEST(BotLists, WhatIsOutOnTheSiteIsWhatTheSceneWalkFindsInItsOrder) {
@@ -72,6 +79,8 @@ TEST(BotLists, WhatIsOutOnTheSiteIsWhatTheSceneWalkFindsInItsOrder) {
     EXPECT_GE(fresh.areas, 1u);
     EXPECT_GT(fresh.notes, 0u);  // the notes lying on the money patch
     EXPECT_GT(fresh.drops, 0u);
+    EXPECT_GT(fresh.pads, 0u);
+    EXPECT_GT(fresh.supplies, 0u);
 
     // Everything bought, cars served for a minute: zones shown, notes taken from their pool.
     StationManager::Instance()->IsCeoTutorialShownBefore = true;
@@ -84,6 +93,7 @@ TEST(BotLists, WhatIsOutOnTheSiteIsWhatTheSceneWalkFindsInItsOrder) {
     EXPECT_GT(full.racks, 0u);
     EXPECT_GT(full.piles, 0u);
     EXPECT_GT(full.boards, 0u);
+    EXPECT_GT(full.vehiclesShownOrHidden, 0u);  // cars out and pooled, trucks waiting in theirs
 
     // A zone hidden drops out with all below it; one being destroyed drops out at once, before
     // the end of the frame takes it.
@@ -97,6 +107,7 @@ TEST(BotLists, WhatIsOutOnTheSiteIsWhatTheSceneWalkFindsInItsOrder) {
     EXPECT_EQ(cut.tankZones, full.tankZones - 1);
     EXPECT_LT(cut.tanks, full.tanks);
     EXPECT_EQ(cut.piles, full.piles - 1);
+    EXPECT_EQ(cut.vehiclesShownOrHidden, full.vehiclesShownOrHidden);  // hidden ones are listed still
     tankZone->SetActive(true);
     w.Frames(1);
     const Counts back = ExpectEveryKindSameAsTheWalk("with the station tank shown again");

@@ -18,6 +18,10 @@ namespace PebblewickGames::Game::Core {
 
 class StackSupplyPoint : public Engine::Behaviour, public IStackItemCreateArea {
 public:
+    // Kept in a registry: the scripted player keeps its path clear of the supply.
+    StackSupplyPoint() { Engine::LiveInstances<StackSupplyPoint>::Add(this); }
+    ~StackSupplyPoint() override { Engine::LiveInstances<StackSupplyPoint>::Remove(this); }
+
     int StackCount() const { return static_cast<int>(_stacks.size()); }
     StackItem* RemoveLastItem() override;
     // Takes one stack from the pool onto the pile; false when full or the pool has none.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "library/utils/min_max_value.h"
@@ -35,6 +36,10 @@ public:
 
     static constexpr float SpeedUpDuration = 1.0f;
     static constexpr float StopDuration = 0.2f;
+
+    // Kept in a registry: the scripted player keeps clear of every vehicle, pooled ones too.
+    VehicleSplineMover() { Engine::LiveInstances<VehicleSplineMover>::Add(this); }
+    ~VehicleSplineMover() override { Engine::LiveInstances<VehicleSplineMover>::Remove(this); }
 
     float BaseVehicleSpeed() const { return _vehicleSpeed; }
     float CurrentVehicleSpeed() const { return _currentVehicleSpeed; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/live_instances.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "library/utils/event_manager.h"
@@ -128,6 +129,10 @@ private:
 // and it can pay (or, rewarded, an ad is ready).
 class GasTankZoneActivator : public ZoneActivatorFilled {
 public:
+    // Kept in a registry: the scripted player keeps its path clear of the pads.
+    GasTankZoneActivator() { Engine::LiveInstances<GasTankZoneActivator>::Add(this); }
+    ~GasTankZoneActivator() override { Engine::LiveInstances<GasTankZoneActivator>::Remove(this); }
+
     bool GasTankZoneCanActivate = true;
     // The player stepped onto a paid pad without money.
     Engine::CallbackList<>& OnPlayerCannotPay() { return _onPlayerCannotPay; }
