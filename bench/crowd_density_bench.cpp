@@ -67,7 +67,7 @@ struct GrowingStation {
         rt.Step(1.0f / 60);
         for (auto* a : agents) {
             // How characters check arrival, every frame.
-            const bool arrived = !a->pathPending() && a->remainingDistance() <= a->stoppingDistance;
+            const bool arrived = !a->pathPending() && a->RemainsWithin(a->stoppingDistance);
             if (arrived || (!a->pathPending() && !a->hasPath())) a->SetDestination(Near(a->transform().position()));
         }
     }
