@@ -188,8 +188,11 @@ int main(int argc, char** argv) {
         const auto& fuel = audit.Fuel();
         std::printf("money earned: %.2f\nzones bought: %zu\ncustomers served: %d\n", money.credited,
                     report->ZonesBought().size(), report->CustomersServed());
-        std::printf("money conserved: %s (paid by customers %.2f, collected %.2f, on piles %.2f, in flight %.2f)\n",
-                    money.ok ? "true" : "false", money.PaidByCustomers(), money.credited, money.onPiles, money.inFlight);
+        // Every source beside the customers is printed too, so the line adds up as shown.
+        std::printf("money conserved: %s (paid by customers %.2f, at start %.2f, generated %.2f, starting notes %.2f;"
+                    " collected %.2f, on piles %.2f, in flight %.2f)\n",
+                    money.ok ? "true" : "false", money.PaidByCustomers(), money.atStart, money.generated,
+                    money.startingNotes, money.credited, money.onPiles, money.inFlight);
         std::printf("fuel conserved: %s (failed frames %d, summed difference %.6f within %.6f)\n",
                     fuel.ok ? "true" : "false", fuel.failedFrames, fuel.difference, fuel.roundingAllowance);
         if (!report->InvariantsHold()) {
