@@ -647,9 +647,12 @@ bool GameBot::GoalDone() const {
         case BotTask::TakeTruckHose:
         case BotTask::FetchHose: return holdingHose;
         case BotTask::CallTruck: {
+            // Done when the pad's own tank has its truck coming (another tank's truck is no answer:
+            // the goal would end the moment it began, and begin again every frame).
             for (auto* zone : OutOnSite<Core::GasTankZone>())
-                if (zone->Truck()) return true;
-            return false;
+                if (zone->PaidActivator() == target || zone->FreeActivator() == target)
+                    return zone->Truck() != nullptr || zone->IsFreeCallPending();
+            return true;  // the pad is gone from the site
         }
         case BotTask::CollectPile: {
             if (auto* pile = dynamic_cast<Core::MoneyZone*>(target)) return pile->MoneyCount() == 0;

@@ -1,11 +1,13 @@
 // The scripted player meets the free-truck offer (opened by the paid call pad when the pocket is
-// empty) and answers it through the panel's buttons, as a player would.
+// empty) and answers it through the panel's buttons, as a player would; and it calls each tank's
+// own truck.
 #include <gtest/gtest.h>
 
 #include "game/bot/game_bot.h"
 #include "game/core/characters/station_world.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/services/ads_service.h"
+#include "game/core/zones/buyable_zone.h"
 #include "game/core/zones/free_call_truck_ui.h"
 #include "game/core/zones/gas_tank.h"
 #include "game/core/zones/gas_tank_truck.h"
@@ -79,6 +81,34 @@ TEST(BotOffer, TheBotTakesTheFreeTruckWhenTheTankHasRoomAndAnAdCanShowElseCloses
             EXPECT_TRUE(w.player->CanMove()) << "the refused offer lets the player go";
         }
     }
+}
+
+// With the battery truck out for the charger's store, the petrol tank running low still gets its
+// own truck: the call goal is not taken as done because some other tank's truck is out.
+TEST(BotTrucks, AnotherTanksTruckOutDoesNotCountAsThisTanksCall) {
+    StationWorld w;
+    LevelManager::Instance()->StartLevel();
+    w.Find<BuyableZone>("BuyableZone_Charger")->Buy(true);
+    w.Seconds(0.6f);
+    auto* petrol = w.Find<GasTankZone>("GasTankZone_Gas");
+    auto* electric = w.Find<GasTankZone>("ElectricStoreZone");
+    ASSERT_TRUE(petrol && electric);
+    ASSERT_TRUE(electric->CallTruck(true));
+    ASSERT_NE(electric->Truck(), nullptr);
+    GasTank& tank = *petrol->Tank();
+    tank.SetCurrentGasAmount(tank.MaxGasAmount() * 0.1f);
+    LevelManager::Instance()->SetItem(ItemType::Gold, 5000, "test");
+
+    GameBot bot(w.rt);
+    for (int i = 0; i < 60 * 30 && !petrol->Truck(); ++i) {
+        bot.BeforeFrame();
+        w.Frames(1);
+    }
+    EXPECT_NE(petrol->Truck(), nullptr) << "the petrol tank's truck was called";
+    const auto& started = bot.Stats().started;
+    const auto calls = started.find(PebblewickGames::Game::Bot::BotTask::CallTruck);
+    ASSERT_NE(calls, started.end());
+    EXPECT_LE(calls->second, 2) << "one walk to the pad, not a goal begun every frame";
 }
 
 }  // namespace
