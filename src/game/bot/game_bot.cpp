@@ -213,7 +213,7 @@ Core::ZoneActivator* GameBot::ZonePad(const Core::BuyableZone& zone) {
 void GameBot::FindTriggers() {
     _triggerByCall.clear();
     _triggerByObject.clear();
-    for (auto* notifier : Engine::FindObjectsOfType<Library::Utils::TriggerNotifier>()) {
+    for (auto* notifier : OutOnSite<Library::Utils::TriggerNotifier>()) {
         const Engine::Collider* trigger = nullptr;
         for (auto* c : notifier->gameObject().GetComponents<Engine::Collider>())
             if (c->isTrigger()) trigger = c;

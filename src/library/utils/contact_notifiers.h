@@ -2,6 +2,7 @@
 // Relays of the physics contacts of this object's colliders to scene-wired callback lists.
 #include "engine/core/behaviour.h"
 #include "engine/core/callback_list.h"
+#include "engine/core/live_instances.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 
@@ -14,6 +15,10 @@ using CollisionEvent = Engine::CallbackList<const Engine::Collision&>;
 // spent after the first relayed enter: nothing more is relayed, not even that collider's exit.
 class TriggerNotifier : public Engine::Behaviour {
 public:
+    // Kept in a registry: a scripted player maps the volumes wired to what it looks for.
+    TriggerNotifier() { Engine::LiveInstances<TriggerNotifier>::Add(this); }
+    ~TriggerNotifier() override { Engine::LiveInstances<TriggerNotifier>::Remove(this); }
+
     // Disarms a one-shot notifier from outside (a scene wire may call it).
     void OnTrigger() { _triggeredBefore = true; }
     bool Spent() const { return TriggerOnce && _triggeredBefore; }

@@ -24,12 +24,14 @@
 #include "game/core/zones/money_generate_zone.h"
 #include "game/core/zones/money_zone.h"
 #include "game/core/zones/zone_activator.h"
+#include "library/utils/contact_notifiers.h"
 
 namespace {
 
 using namespace StationTesting;
 using PebblewickGames::Game::Bot::OnSiteShownOrHidden;
 using PebblewickGames::Game::Bot::OutOnSite;
+using PebblewickGames::Library::Utils::TriggerNotifier;
 
 template <class T>
 std::vector<std::string> Names(const std::vector<T*>& list) {
@@ -50,7 +52,7 @@ size_t ExpectSameAsTheWalk(const char* kind, const std::string& when, bool hidde
 
 struct Counts {
     size_t tankZones, racks, tanks, drops, buyables, piles, notes, generators, boards, areas, pads, supplies;
-    size_t vehiclesShownOrHidden;
+    size_t vehiclesShownOrHidden, triggers;
 };
 
 Counts ExpectEveryKindSameAsTheWalk(const std::string& when) {
@@ -66,7 +68,8 @@ Counts ExpectEveryKindSameAsTheWalk(const std::string& when) {
             ExpectSameAsTheWalk<Area>("Area", when),
             ExpectSameAsTheWalk<GasTankZoneActivator>("GasTankZoneActivator", when),
             ExpectSameAsTheWalk<StackSupplyPoint>("StackSupplyPoint", when),
-            ExpectSameAsTheWalk<VehicleSplineMover>("VehicleSplineMover shown or hidden", when, true)};
+            ExpectSameAsTheWalk<VehicleSplineMover>("VehicleSplineMover shown or hidden", when, true),
+            ExpectSameAsTheWalk<TriggerNotifier>("TriggerNotifier", when)};
 }
 
 TEST(BotLists, WhatIsOutOnTheSiteIsWhatTheSceneWalkFindsInItsOrder) {
@@ -94,6 +97,7 @@ TEST(BotLists, WhatIsOutOnTheSiteIsWhatTheSceneWalkFindsInItsOrder) {
     EXPECT_GT(full.piles, 0u);
     EXPECT_GT(full.boards, 0u);
     EXPECT_GT(full.vehiclesShownOrHidden, 0u);  // cars out and pooled, trucks waiting in theirs
+    EXPECT_GT(full.triggers, fresh.triggers);
 
     // A zone hidden drops out with all below it; one being destroyed drops out at once, before
     // the end of the frame takes it.
