@@ -42,6 +42,7 @@ void GameObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     const bool was = activeInHierarchy();
     _activeSelf = value;
+    NoteTreeChange();
     const bool now = activeInHierarchy();
     if (!_constructed || was == now || !Runtime::HasCurrent()) return;
     if (now) Runtime::Current().WakeHierarchy(*this);
@@ -90,6 +91,14 @@ void GameObject::MarkComponentsChanged() { _componentsStamp = ++g_lastComponents
 
 unsigned long long GameObject::LatestComponentsStamp() { return g_lastComponentsStamp; }
 
+namespace {
+unsigned long long g_treeChanges = 0;
+}  // namespace
+
+void GameObject::NoteTreeChange() { ++g_treeChanges; }
+
+unsigned long long GameObject::TreeChanges() { return g_treeChanges; }
+
 void GameObject::CollectBehaviours(std::vector<Behaviour*>& out, bool includeInactive) {
     if (!includeInactive && !_activeSelf) return;
     for (auto& c : _components) {
@@ -113,7 +122,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
     else if (!now && wasActiveInHierarchy) rt.SleepHierarchy(*this);
 }
 
-void GameObject::OnSiblingOrderChanged() {}
+void GameObject::OnSiblingOrderChanged() { NoteTreeChange(); }
 
 int GameObject::rootIndex() const {
     if (!_scene) return 0;

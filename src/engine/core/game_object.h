@@ -58,6 +58,11 @@ public:
     unsigned long long componentsStamp() const { return _componentsStamp; }
     // The newest components stamp of any object: unchanged, no object anywhere gained or lost one.
     static unsigned long long LatestComponentsStamp();
+    // Counts changes anywhere to what hangs under what and what is shown: a child made under a
+    // parent, taken away or re-ordered, an object shown or hidden or marked for destruction (new
+    // parents are also counted by Transform::LineageChanges). Unchanged, every object that was
+    // active under a parent still is, in the same place.
+    static unsigned long long TreeChanges();
 
     // Searches the loaded scenes (active objects only): by name, by "Parent/Child" path (Parent anywhere
     // in the hierarchy), or by "/Root/Child" path (Root a scene root).
@@ -68,6 +73,7 @@ public:
     // Internal to the runtime and the scene loader.
     void OnParentChanged(bool wasActiveInHierarchy);
     void OnSiblingOrderChanged();
+    static void NoteTreeChange();
     int rootIndex() const;
     void SetRootIndex(int index);
     Component* AttachComponent(std::unique_ptr<Component> c);  // registers and, if live, wakes it

@@ -398,6 +398,7 @@ GameObject* Runtime::CreateObject(std::string name, Scene* scene, Transform* par
     if (parent) {
         obj->_transform._parent = parent;
         parent->_children.push_back(&obj->_transform);
+        GameObject::NoteTreeChange();
         obj->_transform.MarkDirty();
     } else {
         obj->_scene = scene ? scene : (_activeScene ? _activeScene : &CreateScene("Untitled", -1));
@@ -424,6 +425,7 @@ void Runtime::Destroy(GameObject* obj, float delay) {
         return;
     }
     obj->_destroyPending = true;
+    GameObject::NoteTreeChange();
     _destroyQueue.emplace_back(obj);
 }
 
@@ -459,6 +461,7 @@ void Runtime::FlushDestroyed() {
 void Runtime::DestroyNow(GameObject& obj) {
     Ref<GameObject> ref(&obj);
     obj._destroyPending = true;
+    GameObject::NoteTreeChange();
     if (obj._constructed && obj.activeInHierarchy()) SleepHierarchy(obj);
     if (!ref) return;
     std::vector<Behaviour*> behaviours;

@@ -168,6 +168,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     _parent = newParent;
     if (_parent) _parent->_children.push_back(this);
+    GameObject::NoteTreeChange();
     if (worldPositionStays) {
         _localPosition = _parent ? _parent->InverseTransformPoint(worldPos) : worldPos;
         _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * worldRot) : worldRot;
@@ -185,6 +186,7 @@ void Transform::DetachFromParent() {
     if (!_parent) return;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    GameObject::NoteTreeChange();
     _parent = nullptr;
 }
 
@@ -240,8 +242,6 @@ Transform& Transform::root() {
     while (t->_parent) t = t->_parent;
     return *t;
 }
-
-unsigned long long Transform::version() const { return _version; }
 
 void Transform::MarkDirty() {
     ++_version;

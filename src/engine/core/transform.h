@@ -77,7 +77,7 @@ public:
 
     // Bumped on every change of this transform or an ancestor: lets systems (physics, UI) skip
     // objects that did not move.
-    unsigned long long version() const;
+    unsigned long long version() const { return _version; }
     // Bumped when this transform or an ancestor changes parent: what hangs above it may differ.
     unsigned long long lineage() const { return _lineage; }
     // Counts lineage changes of all transforms: unchanged, no transform anywhere got a new parent above.

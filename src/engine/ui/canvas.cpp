@@ -95,7 +95,13 @@ void Canvas::LayoutRoot(glm::vec2 screenSize) {
         rt->SetRootRect(rt->sizeDelta());
         return;
     }
-    _scaleFactor = CanvasScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
+    // Worked out again only when the screen or the scaler's values change (every canvas, every frame).
+    if (screenSize != _scaledScreen || referenceResolution != _scaledReference || matchWidthOrHeight != _scaledMatch) {
+        _scaleFactor = CanvasScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
+        _scaledScreen = screenSize;
+        _scaledReference = referenceResolution;
+        _scaledMatch = matchWidthOrHeight;
+    }
     const glm::vec2 size = screenSize / _scaleFactor;
     Transform& t = transform();
     const glm::vec3 pos(screenSize * rt->pivot(), 0.0f);

@@ -57,6 +57,9 @@ protected:
 
 private:
     float _scaleFactor = 1.0f;
+    // What _scaleFactor was worked out from (a screen of no size is never asked about).
+    glm::vec2 _scaledScreen{0.0f}, _scaledReference{0.0f};
+    float _scaledMatch = -1.0f;
     // isRootCanvas as last worked out, for this place in the hierarchy and this set of canvases:
     // the layout asks every frame, and the answer walks the parents' components.
     mutable bool _isRoot = true;

@@ -55,6 +55,9 @@ public:
     // new position straight away.
     void SetAnchoredPosition(glm::vec2 p);
 
+    // Changes whenever a value layout reads (anchors, pivot, size, anchored position) is set.
+    unsigned long long inputsVersion() const { return _inputs; }
+
     // The rectangle in the element's own space (origin at its pivot), as of the last layout.
     const UiRect& rect() const { return _rect; }
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.

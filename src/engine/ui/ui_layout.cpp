@@ -92,12 +92,23 @@ UiRect UiSystem::Bounds(const glm::vec2 (&q)[4]) {
 void UiSystem::Layout() { CollectNodes(); }
 
 void UiSystem::CollectNodes() {
-    _sortedNow.clear();
-    for (Canvas* c : _canvases) {
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && !c->gameObject().IsDestroyPending()) _sortedNow.push_back(c);
+    const TreeStamps stamps{GameObject::TreeChanges(), Transform::LineageChanges(), GameObject::LatestComponentsStamp()};
+    const bool treeAsBefore = !_collectDue && stamps == _laidOutStamps;
+    // With the tree as it was, the same canvases are active roots (enabling or disabling one adds or
+    // removes it): they are put in order again only when a sort key changed.
+    bool sortAgain = !treeAsBefore;
+    for (size_t i = 0; i < _sorted.size() && !sortAgain; ++i) {
+        sortAgain = static_cast<int>(_sorted[i]->renderMode) != _views[i].mode || _sorted[i]->sortingOrder != _views[i].sortingOrder;
     }
-    SortForDrawing(_sortedNow);
-    bool collect = _collectDue || _sortedNow != _sorted;
+    bool collect = _collectDue;
+    if (sortAgain) {
+        _sortedNow.clear();
+        for (Canvas* c : _canvases) {
+            if (c->isActiveAndEnabled() && c->isRootCanvas() && !c->gameObject().IsDestroyPending()) _sortedNow.push_back(c);
+        }
+        SortForDrawing(_sortedNow);
+        collect = collect || _sortedNow != _sorted;
+    }
     if (collect) {
         _sorted.swap(_sortedNow);
         _views.assign(_sorted.size(), CanvasView{});
@@ -133,11 +144,16 @@ void UiSystem::CollectNodes() {
         view.changed = changed || collect;
         view.camera = camera;
         view.world = world;
+        view.mode = static_cast<int>(c->renderMode);
+        view.sortingOrder = c->sortingOrder;
         view.hasProjection = camera != nullptr;
         if (changed && camera) view.projection = projection;
     }
 
-    if (!collect && Refresh(false)) return;
+    if (!collect && Refresh(false, !treeAsBefore)) {
+        _laidOutStamps = stamps;
+        return;
+    }
     _nodes.clear();
     _groups.clear();
     _children.clear();
@@ -146,7 +162,8 @@ void UiSystem::CollectNodes() {
         if (Listed(root)) Collect(root, -1, static_cast<int>(i));
     }
     _collectDue = false;
-    Refresh(true);
+    Refresh(true, false);
+    _laidOutStamps = stamps;
 }
 
 void UiSystem::Collect(GameObject& obj, int parent, int canvas) {
@@ -195,48 +212,64 @@ void UiSystem::Collect(GameObject& obj, int parent, int canvas) {
     }
 }
 
-bool UiSystem::Refresh(bool everything) {
+bool UiSystem::Refresh(bool everything, bool checkMakeup) {
     for (Node& n : _nodes) {
-        // The makeup first: anything different and the tree is collected again.
-        if (!n.alive->alive) return false;
         GameObject& obj = *n.obj;
-        if (!Listed(obj) || obj.componentsStamp() != n.componentsStamp) return false;
-        const auto& children = obj.transform().children();
-        if (children.size() != n.childCount) return false;
-        for (unsigned k = 0; k < n.childCount; ++k) {
-            const ChildEntry& seen = _children[n.firstChild + k];
-            if (children[k] != seen.transform || Listed(children[k]->gameObject()) != seen.listed) return false;
+        // The makeup first: anything different and the tree is collected again.
+        if (checkMakeup) {
+            if (!n.alive->alive) return false;
+            if (!Listed(obj) || obj.componentsStamp() != n.componentsStamp) return false;
+            const auto& children = obj.transform().children();
+            if (children.size() != n.childCount) return false;
+            for (unsigned k = 0; k < n.childCount; ++k) {
+                const ChildEntry& seen = _children[n.firstChild + k];
+                if (children[k] != seen.transform || Listed(children[k]->gameObject()) != seen.listed) return false;
+            }
         }
 
-        // What the groups and masks above give it.
+        // What the groups and masks above give it. What a child takes from its parent is worked
+        // out again only when the parent changed, and its own groups and mask are looked at live.
         const Node* parent = n.parent >= 0 ? &_nodes[static_cast<size_t>(n.parent)] : nullptr;
-        float alpha = parent ? parent->alpha : 1.0f;
-        bool blocks = parent ? parent->blocksRaycasts : true;
-        bool interactable = parent ? parent->interactable : true;
-        for (unsigned g = 0; g < n.groupCount; ++g) {
-            const CanvasGroup* group = _groups[n.firstGroup + g];
-            if (!group->enabled()) continue;
-            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-            blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
-            interactable = group->ignoreParentGroups ? group->interactable : interactable && group->interactable;
-        }
-        n.alpha = alpha;
-        n.blocksRaycasts = blocks;
-        n.interactable = interactable;
-        n.mask = n.maskPart && n.maskPart->enabled() ? n.maskPart : nullptr;
-        n.clip = kNoClip;
-        if (parent) n.clip = parent->mask && parent->visible ? Intersect(parent->clip, Bounds(parent->corners)) : parent->clip;
-
-        // Its place, and where its corners are on the screen.
         const CanvasView& view = _views[static_cast<size_t>(n.canvas)];
-        n.world = view.world;
-        n.camera = view.camera;
+        bool changed = everything || view.changed || (parent && parent->changed);
+        if (changed || n.groupCount > 0) {
+            float alpha = parent ? parent->alpha : 1.0f;
+            bool blocks = parent ? parent->blocksRaycasts : true;
+            bool interactable = parent ? parent->interactable : true;
+            for (unsigned g = 0; g < n.groupCount; ++g) {
+                const CanvasGroup* group = _groups[n.firstGroup + g];
+                if (!group->enabled()) continue;
+                alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+                blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+                interactable = group->ignoreParentGroups ? group->interactable : interactable && group->interactable;
+            }
+            changed = changed || alpha != n.alpha || blocks != n.blocksRaycasts || interactable != n.interactable;
+            n.alpha = alpha;
+            n.blocksRaycasts = blocks;
+            n.interactable = interactable;
+        }
+        Mask* mask = n.maskPart && n.maskPart->enabled() ? n.maskPart : nullptr;
+        changed = changed || mask != n.mask;
+        n.mask = mask;
+        if (changed) {
+            n.clip = kNoClip;
+            if (parent) n.clip = parent->mask && parent->visible ? Intersect(parent->clip, Bounds(parent->corners)) : parent->clip;
+            n.world = view.world;
+            n.camera = view.camera;
+        }
         if (!n.rect) {
             n.visible = false;
+            n.changed = changed;
             continue;
         }
-        if (n.laysOut) n.rect->LayoutIn(parent && parent->rect ? parent->rect->rect() : UiRect{});
-        const unsigned long long version = obj.transform().version();
+
+        // Its place, and where its corners are on the screen. Placed again when its parent, its
+        // rectangle's values or its Transform changed (a move made by code is read back).
+        const Transform& transform = obj.transform();
+        if (n.laysOut && (changed || transform.version() != n.cornersVersion || n.rect->inputsVersion() != n.laidInputs))
+            n.rect->LayoutIn(parent && parent->rect ? parent->rect->rect() : UiRect{});
+        n.laidInputs = n.rect->inputsVersion();
+        const unsigned long long version = transform.version();
         const UiRect& rect = n.rect->rect();
         const bool moved = everything || version != n.cornersVersion || !(rect == n.cornersRect);
         if (moved) {
@@ -250,6 +283,7 @@ bool UiSystem::Refresh(bool everything) {
             n.visible = true;
             for (int i = 0; i < 4; ++i) n.visible = ToScreen(n.worldCorners[i], n.world, projection, n.corners[i]) && n.visible;
         }
+        n.changed = changed || moved || view.changed;
     }
     return true;
 }

@@ -93,6 +93,8 @@ private:
         unsigned long long cornersVersion;
         UiRect cornersRect;
         glm::vec3 worldCorners[4];
+        unsigned long long laidInputs;  // the rectangle's values as of its last placing
+        bool changed;  // anything its children take from it changed at this layout
     };
     struct ChildEntry {
         Transform* transform;
@@ -102,6 +104,8 @@ private:
     struct CanvasView {
         Camera* camera = nullptr;
         bool world = false;
+        int mode = -1;  // the sort keys it was put in order by (the render mode as a number)
+        int sortingOrder = 0;
         bool hasProjection = false;
         ScreenProjection projection;
         bool changed = true;  // the mapping to the screen differs from the layout before
@@ -113,7 +117,9 @@ private:
     void CollectNodes();
     void Collect(GameObject& obj, int parent, int canvas);
     // Lays the collected tree out again; false (and a new collection due) when its makeup changed.
-    bool Refresh(bool everything);
+    // `checkMakeup` false: no object anywhere changed its place in the tree, its active flag or its
+    // components since the last layout, so the tree's makeup is taken as it was.
+    bool Refresh(bool everything, bool checkMakeup);
     // Screen pixels per unit of an element of a world canvas (its texts and lines scale with it).
     static float WorldPixelsPerUnit(const Node& n);
     static UiRect Bounds(const glm::vec2 (&q)[4]);
@@ -133,6 +139,12 @@ private:
     std::vector<CanvasGroup*> _groups;
     std::vector<ChildEntry> _children;
     bool _collectDue = true;
+    // The engine's counts of tree, parent and component changes as of the last complete layout.
+    struct TreeStamps {
+        unsigned long long tree = 0, lineage = 0, components = 0;
+        bool operator==(const TreeStamps&) const = default;
+    };
+    TreeStamps _laidOutStamps;
     std::map<int, PointerEventData> _pointers;
     UiDrawList _drawList;
     Ref<GameObject> _selected;

@@ -1,4 +1,5 @@
 // Copies and searches of object trees: Instantiate's deep copy with its references, and Find by path.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,41 @@ TEST_F(ObjectTree, FindByNameOrPathSeesActiveObjectsOnly) {
     b->gameObject().SetActive(false);
     EXPECT_EQ(Engine::GameObject::Find("A/B/C"), nullptr);
     EXPECT_EQ(Engine::GameObject::Find("C"), nullptr);
+}
+
+// What watches the tree (the UI's layout) skips its checks while the count of tree changes stands
+// still: every change of what hangs where, or of what is shown, moves it, and nothing else does.
+TEST_F(ObjectTree, EveryChangeOfTheTreesMakeupIsCounted) {
+    Node* a = Make("A");
+    Node* b = Make("B");
+    Node* child = Make("Child", &a->transform());
+    Node* second = Make("Second", &a->transform());
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"a child made under a parent", [&] { Make("New", &b->transform()); }, true},
+        {"a child hidden", [&] { child->gameObject().SetActive(false); }, true},
+        {"a hidden child hidden again", [&] { child->gameObject().SetActive(false); }, false},
+        {"a hidden child shown", [&] { child->gameObject().SetActive(true); }, true},
+        {"children re-ordered", [&] { second->transform().SetAsFirstSibling(); }, true},
+        {"a child moved to another parent", [&] { child->transform().SetParent(&b->transform()); }, true},
+        {"a child made a root", [&] { child->transform().SetParent(nullptr); }, true},
+        {"an object marked for destruction", [&] { Engine::Destroy(&second->gameObject()); }, true},
+        {"the destroyed object taken away at the frame's end", [&] { rt.Step(0.02f); }, true},
+        {"a frame with nothing made, moved or shown", [&] { rt.Step(0.02f); }, false},
+        {"an object moved", [&] { b->transform().SetPosition({1, 2, 3}); }, false},
+        {"a component added", [&] { b->gameObject().AddComponent<Node>(); }, false},
+        {"a root made", [&] { Make("Root"); }, false},
+        {"an object destroyed at once", [&] { Engine::DestroyImmediate(&b->gameObject()); }, true},
+    };
+    for (const Case& c : cases) {
+        const unsigned long long before = Engine::GameObject::TreeChanges();
+        c.make();
+        EXPECT_EQ(Engine::GameObject::TreeChanges() != before, c.counted) << c.change;
+    }
 }
 
 }  // namespace
