@@ -5,8 +5,18 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
 
 namespace Engine {
+
+void PlaceCamera(Transform& transform, const glm::vec3& position, const glm::quat& rotation) {
+    // The local values SetPositionAndRotation would write.
+    const Transform* parent = transform.parent();
+    const glm::vec3 local = parent ? parent->InverseTransformPoint(position) : position;
+    const glm::quat turn = glm::normalize(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
+    if (local == transform.localPosition() && turn == transform.localRotation()) return;
+    transform.SetPositionAndRotation(position, rotation);
+}
 
 CameraRig& CameraRig::Current() { return Runtime::Current().GetOrAddSystem<CameraRig>(); }
 
@@ -38,15 +48,17 @@ VirtualCamera* CameraRig::LiveCamera() const {
 
 void CameraRig::OnLateUpdate() {
     const TimeState& t = Runtime::Current().time();
-    auto cameras = _cameras;  // an update may enable or disable cameras
-    for (const Entry& e : cameras) {
+    // An update may enable or disable cameras: the lists are walked from copies (kept, so a frame
+    // makes no new list).
+    _camerasWalked.assign(_cameras.begin(), _cameras.end());
+    for (const Entry& e : _camerasWalked) {
         if (std::any_of(_cameras.begin(), _cameras.end(), [&](const Entry& x) { return x.camera == e.camera; })) {
             e.camera->UpdateState(t.deltaTime);
         }
     }
     VirtualCamera* live = LiveCamera();
-    auto brains = _brains;
-    for (CameraBrain* b : brains) {
+    _brainsWalked.assign(_brains.begin(), _brains.end());
+    for (CameraBrain* b : _brainsWalked) {
         if (std::find(_brains.begin(), _brains.end(), b) != _brains.end()) b->UpdateBrain(live, t.deltaTime, t.unscaledDeltaTime);
     }
 }

@@ -34,6 +34,8 @@ private:
     };
     std::vector<Entry> _cameras;
     std::vector<CameraBrain*> _brains;
+    std::vector<Entry> _camerasWalked;
+    std::vector<CameraBrain*> _brainsWalked;
     unsigned long long _stamp = 0;
 };
 

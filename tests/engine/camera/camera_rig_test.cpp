@@ -111,4 +111,28 @@ TEST(CameraRig, FollowKeepsTheOffsetWithDampingAndLookAtFacesTheTarget) {
     EXPECT_GT(glm::dot(cam->transform().forward(), toHead), 0.9999f);
 }
 
+// A rig at rest leaves the cameras' Transforms alone: every write counts as a move for the screen
+// mapping and the labels on world canvases, so they would be worked out again every frame.
+TEST(CameraRig, ARigAtRestLeavesTheCameraWhereItIs) {
+    World w;
+    auto* player = Engine::GameObject::Create("Player");
+    VirtualCamera* cam = w.MakeCamera("Gameplay", 10, {0, 0, 0});
+    cam->SetFollow(&player->transform());
+    cam->SetFollowOffset({0, 10, -10});
+    cam->SetDamping({0.5f, 0.5f, 0.5f});
+    player->transform().SetPosition({4, 0, 0});
+    w.Run(8);  // long enough for the damping to settle to the last bit
+    const unsigned long long camera = w.brain->transform().version();
+    const unsigned long long follower = cam->transform().version();
+    w.Run(1);
+    EXPECT_EQ(w.brain->transform().version(), camera);
+    EXPECT_EQ(cam->transform().version(), follower);
+    EXPECT_EQ(w.brain->transform().position(), glm::vec3(4, 10, -10));
+
+    player->transform().SetPosition({6, 0, 0});
+    w.Run(kStep);
+    EXPECT_NE(w.brain->transform().version(), camera);
+    EXPECT_GT(w.brain->transform().position().x, 4);
+}
+
 }  // namespace
