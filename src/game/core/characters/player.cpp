@@ -175,7 +175,8 @@ void Player::Update() {
     const float dt = Engine::Time::unscaledDeltaTime();
     Engine::Transform* body = Body();
     const glm::vec3 up(0, 1, 0);
-    glm::quat rotation = body->rotation();
+    const glm::quat facing = body->rotation();
+    glm::quat rotation = facing;
     if (LastJoystickPercentage > 0) {
         Engine::Camera* camera = MainCamera();
         const glm::vec3 right = camera ? camera->transform().right() : glm::vec3(1, 0, 0);
@@ -189,7 +190,9 @@ void Player::Update() {
     if (touch == TouchStatus::Touching) move = body->forward() * LastJoystickPercentage * ModifiedMoveSpeed();
     if (!CanMove()) return;
 
-    body->SetRotation(rotation);
+    // Turned only when it turns: a write moves everything the player carries (its labels, its
+    // colliders) for the UI and physics, every frame it stands still.
+    if (rotation != facing) body->SetRotation(rotation);
     if (CustomCharController) CustomCharController->Move((move - up * GravitySpeed * dt) * dt);
 }
 

@@ -21,6 +21,17 @@
 
 namespace PebblewickGames::Game::Core {
 
+namespace {
+
+// As SetPosition, leaving the Transform alone when it is there already: the label and the arrow
+// stand still once the line scrolls under them, and a write would have the UI place them again.
+void PlaceAt(Engine::Transform& t, const glm::vec3& world) {
+    const glm::vec3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
+    if (t.localPosition() != local) t.SetLocalPosition(local);
+}
+
+}  // namespace
+
 // The line lives in the board's own space, so one unit is one unit of the board's layout however
 // the board is placed, turned or scaled in the world.
 glm::vec3 PriceGraph::ToBoard(const glm::vec3& world) const { return transform().InverseTransformPoint(world); }
@@ -92,8 +103,11 @@ void PriceGraph::LateUpdate() {
 
 void PriceGraph::AdvanceLine(float oldBase, float newBase, float deltaTime) {
     if (const auto corner = _line.Advance(newBase, newBase - oldBase, deltaTime, LineSettings())) AddMarkerDot(*corner);
-    Scroll();
-    TrimLeft();
+    if (_graphConfiner) {
+        const PriceGraphWindow confiner = BoxOf(*_graphConfiner);
+        Scroll(confiner);
+        TrimLeft(confiner);
+    }
     LiftPoints();
     DrawLine();
     PlaceLabelAndArrow(newBase);
@@ -113,18 +127,17 @@ void PriceGraph::AddMarkerDot(glm::vec2 at) {
     _lineCircles.emplace_back(dot);
 }
 
-void PriceGraph::Scroll() {
-    if (!_graphConfiner || _line.Points.empty()) return;
-    const glm::vec2 by = PriceGraphSeries::ScrollFor(_line.Points.back(), BoxOf(*_graphConfiner));
+void PriceGraph::Scroll(const PriceGraphWindow& confiner) {
+    if (_line.Points.empty()) return;
+    const glm::vec2 by = PriceGraphSeries::ScrollFor(_line.Points.back(), confiner);
     if (by == glm::vec2(0)) return;
     _line.Shift(by);
     for (auto& dot : _lineCircles)
         if (dot) dot->transform().SetPosition(ToWorld(ToBoard(dot->transform().position()) + glm::vec3(by, 0)));
 }
 
-void PriceGraph::TrimLeft() {
-    if (!_graphConfiner) return;
-    const float left = BoxOf(*_graphConfiner).min.x;
+void PriceGraph::TrimLeft(const PriceGraphWindow& confiner) {
+    const float left = confiner.min.x;
     _line.TrimLeftOf(left);
     const auto dotsOut = PriceGraphSeries::ScrolledOut(_lineCircles, left, [this, left](const auto& dot) {
         return dot ? ToBoard(dot->transform().position()).x : left;
@@ -136,7 +149,8 @@ void PriceGraph::TrimLeft() {
 
 void PriceGraph::DrawLine() {
     if (!_lineRenderer) return;
-    std::vector<glm::vec3> drawn = _lineRendererPoints;
+    std::vector<glm::vec3>& drawn = _drawnPoints;
+    drawn.assign(_lineRendererPoints.begin(), _lineRendererPoints.end());
     if (_graphArea) {
         const PriceGraphWindow area = BoxOf(*_graphArea);
         for (auto& p : drawn) {
@@ -146,19 +160,21 @@ void PriceGraph::DrawLine() {
     }
     for (auto& p : drawn) p = ToWorld(p);
     _lineRenderer->SetUseWorldSpace(true);
-    _lineRenderer->SetPositions(std::move(drawn));
+    if (_lineRenderer->positions() != drawn) _lineRenderer->SetPositions(drawn);
 }
 
 void PriceGraph::PlaceLabelAndArrow(float newBase) {
     if (_lineRendererPoints.empty()) return;
     const glm::vec3 head = _lineRendererPoints.back();
     if (_priceText) {
-        _priceText->text = fmt::format("{:.2f} $", newBase);
-        _priceText->transform().SetPosition(ToWorld(head + glm::vec3(_priceTextOffsetFromLine, 0)));
+        const std::string& shown = _priceShown.For(newBase, [](float price) { return fmt::format("{:.2f} $", price); });
+        if (_priceText->text != shown) _priceText->text = shown;
+        PlaceAt(_priceText->transform(), ToWorld(head + glm::vec3(_priceTextOffsetFromLine, 0)));
     }
     if (_lineArrow && _lineRendererPoints.size() >= 2) {
-        _lineArrow->SetLocalRotation(glm::angleAxis(glm::radians(_line.HeadAngleDegrees()), glm::vec3(0, 0, 1)));
-        _lineArrow->SetPosition(ToWorld(head + glm::vec3(_lineArrowOffsetFromLine, 0)));
+        const glm::quat turn = glm::angleAxis(glm::radians(_line.HeadAngleDegrees()), glm::vec3(0, 0, 1));
+        if (_lineArrow->localRotation() != glm::normalize(turn)) _lineArrow->SetLocalRotation(turn);
+        PlaceAt(*_lineArrow, ToWorld(head + glm::vec3(_lineArrowOffsetFromLine, 0)));
     }
 }
 

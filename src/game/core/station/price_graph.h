@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "game/core/station/price_graph_series.h"
+#include "game/core/ui/hud_texts.h"
 #include "library/utils/event_manager.h"
 #include "library/utils/game_events.h"
 
@@ -66,8 +67,9 @@ private:
     // point offset.
     void LiftPoints();
     void AddMarkerDot(glm::vec2 at);
-    void Scroll();
-    void TrimLeft();
+    // Scrolling moves the line, not the confiner: one look at it a frame serves both.
+    void Scroll(const PriceGraphWindow& confiner);
+    void TrimLeft(const PriceGraphWindow& confiner);
     void DrawLine();
     void PlaceLabelAndArrow(float newBase);
 
@@ -94,6 +96,8 @@ private:
     PriceGraphSeries _line;
     float _lineZ = 0;  // the line lies in the start point's plane of the board
     std::vector<glm::vec3> _lineRendererPoints;
+    std::vector<glm::vec3> _drawnPoints;  // kept between frames, so drawing makes no new list
+    RememberedText<float> _priceShown;    // the label's text, made when the price changes
     std::vector<Engine::Ref<Library::Utils::PoolableObject>> _lineCircles;
 };
 

@@ -164,6 +164,22 @@ TEST(Player, AfterAReleaseItStandsButKeepsTurningToTheLastDirection) {
     EXPECT_GT(w.Body().forward().x, 0.999f);
 }
 
+// Standing still, the player leaves its Transform alone: a write every frame would move its labels
+// and colliders for the UI and physics. It still turns when the stick says so.
+TEST(Player, StandingStillItsBodyIsNotWrittenAndItStillTurns) {
+    StationWorld w;
+    w.Seconds(1);
+    const unsigned long long still = w.Body().version();
+    w.Seconds(1);
+    EXPECT_EQ(w.Body().version(), still);
+    w.Press();
+    w.Frames(1);
+    w.Stick({1, 0});
+    w.Seconds(1);
+    EXPECT_GT(w.Body().forward().x, 0.999f);
+    EXPECT_NE(w.Body().version(), still);
+}
+
 TEST(Player, StoppersOpenScreensAndPauseHoldItStill) {
     enum class Hold { Stopper, StationScreen, Paused };
     for (Hold hold : {Hold::Stopper, Hold::StationScreen, Hold::Paused}) {
