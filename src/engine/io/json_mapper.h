@@ -113,6 +113,102 @@ ordered_json Write(const T& value) {
     }
 }
 
+// ---- the same document written straight out as text, without building it first ----
+
+// As the document's dump writes a string: plain text as it is, anything to escape (quotes,
+// control characters) or to check (UTF-8) through the document's own writer.
+inline void AppendString(std::string& out, std::string_view s) {
+    bool plain = true;
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain) {
+        out += ordered_json(std::string(s)).dump();
+        return;
+    }
+    out += '"';
+    out.append(s);
+    out += '"';
+}
+
+template <class I>
+void AppendInteger(std::string& out, I value) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// As the document's dump writes a number: the shortest text that reads back, "null" for NaN and
+// the infinities.
+inline void AppendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buf[64];
+    const char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, static_cast<size_t>(end - buf));
+}
+
+template <class T>
+void WriteText(std::string& out, const T& value);
+
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : _out(out) {}
+    template <class F>
+    void operator()(const char* name, const F& field) {
+        if (!_first) _out += ',';
+        _first = false;
+        AppendString(_out, name);
+        _out += ':';
+        WriteText(_out, field);
+    }
+
+private:
+    std::string& _out;
+    bool _first = true;
+};
+
+template <class T>
+void WriteText(std::string& out, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        AppendString(out, value);
+    } else if constexpr (std::is_enum_v<T>) {
+        AppendInteger(out, static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        AppendNumber(out, FloatForJson(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendNumber(out, static_cast<double>(value));
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        static_assert(!std::is_same_v<T, char>, "a char member has no number form");
+        AppendInteger(out, value);
+    } else if constexpr (IsOptional<T>::value) {
+        if (value) WriteText(out, *value);
+        else out += "null";
+    } else if constexpr (IsVector<T>::value) {
+        out += '[';
+        bool first = true;
+        for (const auto& e : value) {
+            if (!first) out += ',';
+            first = false;
+            WriteText(out, e);
+        }
+        out += ']';
+    } else {
+        out += '{';
+        TextWriter w(out);
+        const_cast<T&>(value).Map(w);  // Map only reads the members through a writer
+        out += '}';
+    }
+}
+
 template <class I>
 I ReadInteger(const ordered_json& j, const std::string& path) {
     if (j.is_number_unsigned()) {
@@ -190,8 +286,17 @@ ordered_json ToJson(const T& record) { return detail::Write(record); }
 template <class T>
 void ReadInto(const ordered_json& j, T& record) { detail::Read(j, record, ""); }
 
+// The document as text. Compact text (the default) is written straight from the record, as the
+// document's dump would write it (the progress is saved twice a second); indented text goes
+// through the document.
 template <class T>
-std::string ToJsonText(const T& record, int indent = -1) { return ToJson(record).dump(indent); }
+std::string ToJsonText(const T& record, int indent = -1) {
+    if (indent >= 0) return ToJson(record).dump(indent);
+    std::string text;
+    text.reserve(1024);
+    detail::WriteText(text, record);
+    return text;
+}
 
 // Reads a parsed document onto a copy of `record` and keeps the copy only when everything read:
 // the members present overwrite, the others keep their values. False with `error` (path and reason).

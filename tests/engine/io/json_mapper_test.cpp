@@ -1,4 +1,6 @@
 // The JSON mapper for plain records: member order, tolerant reading, typed errors, number forms.
+#include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +53,71 @@ TEST(JsonMapper, WritesMembersInDeclarationOrderWithEnumsAsIntegers) {
     EXPECT_EQ(Engine::Json::ToJsonText(o),
               R"({"Name":"start","Type":50,"Level":4000000000,"Money":12.5,"Flag":false,)"
               R"("List":[{"Id":3,"Amount":0.1}],"Nested":null})");
+}
+
+// Every kind of member, in every form that writes differently: compact text is written straight
+// from the record and must be exactly what the built document's dump writes.
+struct Everything {
+    std::string Plain = "plain text";
+    std::string Escaped = "a \"quote\", a \\ backslash,\ta tab,\na line, \x01 and \x7f";
+    std::string Unicode = "Fuel \u00e9t\u00e9 \u26fd \U0001F697";
+    std::string Empty;
+    bool Yes = true, No = false;
+    Kind Type = Kind::B;
+    int Negative = -42;
+    long long Smallest = std::numeric_limits<long long>::min();
+    unsigned long long Largest = std::numeric_limits<unsigned long long>::max();
+    float Tenth = 0.1f, NegativeZero = -0.0f, Huge = 3.4e38f, Tiny = 1e-40f;
+    float NotANumber = std::numeric_limits<float>::quiet_NaN();
+    float Infinite = std::numeric_limits<float>::infinity();
+    double Money = 1234.56, Whole = 5, Big = 1e21, Small = 1.5e-7;
+    double MinusInfinite = -std::numeric_limits<double>::infinity();
+    std::vector<Inner> List{{1, 0.5f}, {2, -3.25f}};
+    std::vector<int> NoList;
+    std::deque<float> Queue{1.0f, 2.5f};
+    std::optional<Inner> Absent;
+    std::optional<Inner> Present = Inner{7, 100};
+    std::optional<std::vector<std::string>> Names = std::vector<std::string>{"a", "b\"c"};
+    template <class V>
+    void Map(V& v) {
+        v("Plain", Plain);
+        v("Escaped", Escaped);
+        v("Unicode", Unicode);
+        v("Empty", Empty);
+        v("Yes", Yes);
+        v("No", No);
+        v("Type", Type);
+        v("Negative", Negative);
+        v("Smallest", Smallest);
+        v("Largest", Largest);
+        v("Tenth", Tenth);
+        v("NegativeZero", NegativeZero);
+        v("Huge", Huge);
+        v("Tiny", Tiny);
+        v("NotANumber", NotANumber);
+        v("Infinite", Infinite);
+        v("Money", Money);
+        v("Whole", Whole);
+        v("Big", Big);
+        v("Small", Small);
+        v("MinusInfinite", MinusInfinite);
+        v("List", List);
+        v("NoList", NoList);
+        v("Queue", Queue);
+        v("Absent", Absent);
+        v("Present", Present);
+        v("Names", Names);
+    }
+};
+
+TEST(JsonMapper, CompactTextIsExactlyWhatTheDocumentWrites) {
+    Everything e;
+    EXPECT_EQ(Engine::Json::ToJsonText(e), Engine::Json::ToJson(e).dump());
+    EXPECT_EQ(Engine::Json::ToJsonText(e, 2), Engine::Json::ToJson(e).dump(2));
+    // Text that is not UTF-8 is refused the same way.
+    e.Plain = "bad \xff byte";
+    EXPECT_THROW(Engine::Json::ToJsonText(e), nlohmann::json::exception);
+    EXPECT_THROW(Engine::Json::ToJson(e).dump(), nlohmann::json::exception);
 }
 
 TEST(JsonMapper, MissingAndNullMembersKeepTheirConstructionValues) {
