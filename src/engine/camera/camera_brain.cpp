@@ -61,7 +61,7 @@ void CameraBrain::UpdateBrain(VirtualCamera* best, float scaledDt, float unscale
         _output = target;
     }
     _hasOutput = true;
-    PlaceCamera(transform(), _output.position, _output.rotation);
+    transform().SetPositionAndRotation(_output.position, _output.rotation);
 }
 
 void CameraBrain::Fields(FieldVisitor& v) {

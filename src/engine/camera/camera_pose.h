@@ -16,11 +16,4 @@ struct CameraPose {
     }
 };
 
-class Transform;
-
-// Puts a camera (or a virtual camera) at a pose, leaving its Transform alone when it stands there
-// already: a write counts as a move to all that watch the camera (its screen mapping, the labels
-// on world canvases), and a resting rig would write the same pose every frame.
-void PlaceCamera(Transform& transform, const glm::vec3& position, const glm::quat& rotation);
-
 }  // namespace Engine

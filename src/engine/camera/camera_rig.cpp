@@ -5,18 +5,8 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/runtime.h"
-#include "engine/core/transform.h"
 
 namespace Engine {
-
-void PlaceCamera(Transform& transform, const glm::vec3& position, const glm::quat& rotation) {
-    // The local values SetPositionAndRotation would write.
-    const Transform* parent = transform.parent();
-    const glm::vec3 local = parent ? parent->InverseTransformPoint(position) : position;
-    const glm::quat turn = glm::normalize(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
-    if (local == transform.localPosition() && turn == transform.localRotation()) return;
-    transform.SetPositionAndRotation(position, rotation);
-}
 
 CameraRig& CameraRig::Current() { return Runtime::Current().GetOrAddSystem<CameraRig>(); }
 

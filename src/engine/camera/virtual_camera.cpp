@@ -65,7 +65,7 @@ void VirtualCamera::UpdateState(float dt) {
     }
     _state = next;
     _stateValid = true;
-    PlaceCamera(own, _state.position, _state.rotation);
+    own.SetPositionAndRotation(_state.position, _state.rotation);
 }
 
 void VirtualCamera::Fields(FieldVisitor& v) {

@@ -21,17 +21,6 @@
 
 namespace PebblewickGames::Game::Core {
 
-namespace {
-
-// As SetPosition, leaving the Transform alone when it is there already: the label and the arrow
-// stand still once the line scrolls under them, and a write would have the UI place them again.
-void PlaceAt(Engine::Transform& t, const glm::vec3& world) {
-    const glm::vec3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
-    if (t.localPosition() != local) t.SetLocalPosition(local);
-}
-
-}  // namespace
-
 // The line lives in the board's own space, so one unit is one unit of the board's layout however
 // the board is placed, turned or scaled in the world.
 glm::vec3 PriceGraph::ToBoard(const glm::vec3& world) const { return transform().InverseTransformPoint(world); }
@@ -169,12 +158,11 @@ void PriceGraph::PlaceLabelAndArrow(float newBase) {
     if (_priceText) {
         const std::string& shown = _priceShown.For(newBase, [](float price) { return fmt::format("{:.2f} $", price); });
         if (_priceText->text != shown) _priceText->text = shown;
-        PlaceAt(_priceText->transform(), ToWorld(head + glm::vec3(_priceTextOffsetFromLine, 0)));
+        _priceText->transform().SetPosition(ToWorld(head + glm::vec3(_priceTextOffsetFromLine, 0)));
     }
     if (_lineArrow && _lineRendererPoints.size() >= 2) {
-        const glm::quat turn = glm::angleAxis(glm::radians(_line.HeadAngleDegrees()), glm::vec3(0, 0, 1));
-        if (_lineArrow->localRotation() != glm::normalize(turn)) _lineArrow->SetLocalRotation(turn);
-        PlaceAt(*_lineArrow, ToWorld(head + glm::vec3(_lineArrowOffsetFromLine, 0)));
+        _lineArrow->SetLocalRotation(glm::angleAxis(glm::radians(_line.HeadAngleDegrees()), glm::vec3(0, 0, 1)));
+        _lineArrow->SetPosition(ToWorld(head + glm::vec3(_lineArrowOffsetFromLine, 0)));
     }
 }
 

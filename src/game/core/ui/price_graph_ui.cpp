@@ -39,12 +39,6 @@ void PlaceAtOrigin(Engine::GameObject& obj, Engine::RectTransform* parent) {
     obj.transform().SetLocalPosition(glm::vec3(0));
 }
 
-// As SetPosition, leaving the Transform alone when it is there already.
-void PlaceAt(Engine::Transform& t, const glm::vec3& world) {
-    const glm::vec3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
-    if (t.localPosition() != local) t.SetLocalPosition(local);
-}
-
 }  // namespace
 
 // Everything is kept in the graph area's own space: canvas units, whatever the screen's size.
@@ -202,24 +196,20 @@ void PriceGraphUI::Draw(const Series& series) {
     if (Engine::UILineRenderer* line = LineOf(series)) line->Points = series.Points;
 }
 
-// The label and the arrow are moved only when their place changes: once the head reaches the
-// confiner the lines scroll under it and it stands still, and a move makes the UI place them again.
 void PriceGraphUI::PlaceLabel(Series& series, Engine::Text* text, glm::vec2 offset) {
     if (!text || series.Points.empty()) return;
     const std::string& shown = series.Label.For(series.HeadPrice(), [](float price) { return PriceText(price) + " $"; });
     if (text->text != shown) text->text = shown;
-    if (_graphArea) {
-        PlaceAt(text->transform(), _graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
-    }
+    if (_graphArea)
+        text->transform().SetPosition(
+            _graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
 }
 
 void PriceGraphUI::PlaceArrow(const Series& series, Engine::Transform* arrow, glm::vec2 offset) {
     if (!arrow || series.Points.size() < 2) return;
-    const glm::quat turn = glm::angleAxis(glm::radians(series.HeadAngleDegrees()), glm::vec3(0, 0, 1));
-    if (arrow->localRotation() != glm::normalize(turn)) arrow->SetLocalRotation(turn);
-    if (_graphArea) {
-        PlaceAt(*arrow, _graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
-    }
+    arrow->SetLocalRotation(glm::angleAxis(glm::radians(series.HeadAngleDegrees()), glm::vec3(0, 0, 1)));
+    if (_graphArea)
+        arrow->SetPosition(_graphArea->transform().TransformPoint(glm::vec3(series.Points.back() + offset, 0)));
 }
 
 void PriceGraphUI::Fields(Engine::FieldVisitor& v) {
