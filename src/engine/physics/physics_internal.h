@@ -182,5 +182,9 @@ struct PhysicsWorld::Impl {
 // Behaviours that hear about a collider's contacts: on its object and on its body's object.
 void CollectContactTargets(Collider& c, Rigidbody* body, std::vector<ContactTarget>& out);
 bool ShouldHear(const GameObject& obj);
+// A capsule or sphere whose core line passes through a box's core (the box less its margin) is
+// inside it for certain; the narrowphase would only work out how deep, which a trigger or an
+// overlap query never asks.
+bool CertainlyInsideBox(const btCollisionObject* round, const btCollisionObject* box);
 
 }  // namespace Engine

@@ -52,21 +52,31 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const PhysicsWorld& w, int mask, QueryTriggerInteraction t) : world(w), layerMask(mask), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(world, static_cast<btCollisionObject*>(proxy->m_clientObject), layerMask, triggers);
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!Accepts(world, obj, layerMask, triggers)) return false;
+        // A walker's capsule well inside the probe box (or the probe ball's centre well inside a
+        // box) overlaps for certain: found without the penetration search.
+        if (probe && (CertainlyInsideBox(obj, probe) || CertainlyInsideBox(probe, obj))) {
+            Add(obj);
+            return false;
+        }
+        return true;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        Add(a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject());
+        return 0;
+    }
+    void Add(const btCollisionObject* other) const {
         auto* p = static_cast<ColliderProxy*>(other->getUserPointer());
         if (std::find(found.begin(), found.end(), p) == found.end()) found.push_back(p);
-        return 0;
     }
     const PhysicsWorld& world;
     int layerMask;
     QueryTriggerInteraction triggers;
     const btCollisionObject* probe = nullptr;
-    std::vector<ColliderProxy*> found;
+    mutable std::vector<ColliderProxy*> found;
 };
 
 }  // namespace

@@ -100,17 +100,6 @@ bool CoreSegment(const btCollisionObject* o, btVector3& p0, btVector3& p1) {
     return true;
 }
 
-// A capsule or sphere whose core line passes through a box's core (the box less its margin) is
-// inside it for certain; the narrowphase would only work out how deep, which a trigger never asks.
-bool CertainlyInsideBox(const btCollisionObject* round, const btCollisionObject* box) {
-    if (box->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-    const btVector3 half = static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithoutMargin();
-    if (half.x() <= 0 || half.y() <= 0 || half.z() <= 0) return false;
-    btVector3 p0, p1;
-    if (!CoreSegment(round, p0, p1)) return false;
-    const btTransform& xf = box->getWorldTransform();
-    return SegmentMeetsBox(xf.invXform(p0), xf.invXform(p1), half);
-}
 
 // Contacts of pairs that are only reported (triggers, the event shapes of dynamic bodies) are
 // found afresh each time the pair is tested: kept-over points would outlive the overlap. A trigger
@@ -175,6 +164,16 @@ void FillCollision(Collision& c, Collider* other, Rigidbody* otherBody, const gl
 }
 
 }  // namespace
+
+bool CertainlyInsideBox(const btCollisionObject* round, const btCollisionObject* box) {
+    if (box->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithoutMargin();
+    if (half.x() <= 0 || half.y() <= 0 || half.z() <= 0) return false;
+    btVector3 p0, p1;
+    if (!CoreSegment(round, p0, p1)) return false;
+    const btTransform& xf = box->getWorldTransform();
+    return SegmentMeetsBox(xf.invXform(p0), xf.invXform(p1), half);
+}
 
 bool ShouldHear(const GameObject& obj) {
     if (!obj.activeInHierarchy()) return false;

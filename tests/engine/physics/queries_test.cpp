@@ -61,6 +61,43 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"default only", 1, QueryTriggerInteraction::Collide, {"A"}},
                       OverlapCase{"nothing", 0, QueryTriggerInteraction::Collide, {}}));
 
+// Walkers' capsules and balls against a probe box, and a probe ball against boxes: found when deep
+// inside, when only grazing, and not when just apart, turned probes included.
+struct RoundCase {
+    const char* label;
+    glm::vec3 at;      // where the capsule (radius 0.5, height 2, upright) stands
+    bool probeTurned;  // the probe box turned 45 degrees about y
+    bool found;
+};
+
+class RoundAgainstBox : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundAgainstBox, FoundExactlyWhenItOverlaps) {
+    const RoundCase tc = GetParam();
+    World w;
+    w.Object("Walker", tc.at, false)->AddComponent<Engine::CapsuleCollider>();
+    w.Object("Ball", tc.at + glm::vec3(0, 0, 20), false)->AddComponent<Engine::SphereCollider>();
+    const glm::quat rot = tc.probeTurned ? Engine::QuaternionEuler({0, 45, 0}) : glm::quat(1, 0, 0, 0);
+    // The probe: 4 x 2 x 4 m about the origin; the same one about z = 20 for the ball.
+    EXPECT_EQ(!Physics::OverlapBox({0, 0, 0}, {2, 1, 2}, rot).empty(), tc.found) << tc.label;
+    EXPECT_EQ(!Physics::OverlapBox({0, 0, 20}, {2, 1, 2}, rot).empty(), tc.found) << tc.label << " (ball)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RoundAgainstBox,
+                         ::testing::Values(RoundCase{"deep inside", {0.3f, 0, -0.2f}, false, true},
+                                           RoundCase{"deep inside a turned probe", {0.5f, 0, 0.5f}, true, true},
+                                           RoundCase{"grazing the side", {2.45f, 0, 0}, false, true},
+                                           RoundCase{"just apart", {2.6f, 0, 0}, false, false},
+                                           RoundCase{"apart from a turned probe's corner", {2.3f, 0, 2.3f}, true, false},
+                                           RoundCase{"reaching the turned probe's corner", {2.5f, 0, 0}, true, true}));
+
+TEST(Queries, AProbeBallInsideABoxFindsIt) {
+    Row row;
+    EXPECT_EQ(Names(Physics::OverlapSphere({0.1f, 0, 0}, 0.2f)), std::vector<std::string>{"A"});
+    EXPECT_EQ(Names(Physics::OverlapSphere({0.9f, 0, 0}, 0.45f)), std::vector<std::string>{"A"});
+    EXPECT_TRUE(Physics::OverlapSphere({1.0f, 0, 0}, 0.3f).empty());
+}
+
 TEST(Queries, OverlapBoxIsExactAtTheEdgesAndFollowsRotation) {
     Row row;
     // Box A spans x in [-0.5, 0.5], B [1.5, 2.5]. A probe from 0.55 to 1.25 touches neither.
