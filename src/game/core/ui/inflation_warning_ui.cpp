@@ -29,6 +29,7 @@ void InflationWarningUI::Awake() {
                               .SetEase(Engine::Ease::OutQuad)
                               .SetLoops(-1, Engine::LoopType::Yoyo)
                               .SetTarget(this);
+        if (ContainerAlpha() <= 0) _warningTweener.Pause();
     }
 }
 
@@ -49,8 +50,12 @@ void InflationWarningUI::OnDestroy() {
 
 void InflationWarningUI::Activate(bool status) { gameObject().SetActive(status); }
 
+// The sign pulses only while the strip can be seen: hidden, the pulse would move it (and have the
+// UI place it again) every frame for nobody.
 void InflationWarningUI::SetContainerAlpha(float alpha) {
     if (_container) _container->alpha = alpha;
+    if (alpha > 0) _warningTweener.Play();
+    else _warningTweener.Pause();
 }
 
 float InflationWarningUI::ContainerAlpha() const { return _container ? _container->alpha : 0.0f; }

@@ -1,6 +1,7 @@
 // The first inflation warning on the real gas station site, headless: it comes just before the base
 // price first moves, turns the camera to the board, swaps the board for the strip and back on its
 // schedule, holds the player meanwhile, and is shown once per player.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,27 @@ struct WarningWorld : StationWorld {
         return !log.events.empty();
     }
 };
+
+TEST(InflationWarningUI, TheSignPulsesOnlyWhileTheStripIsShown) {
+    WarningWorld w;
+    ASSERT_NE(w.warning, nullptr);
+    Engine::GameObject* sign = Engine::GameObject::Find("WarningSign");
+    ASSERT_NE(sign, nullptr);
+    auto scaleOverASecond = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 20; ++i) {
+            w.rt.Step(0.05f);
+            lo = std::min(lo, sign->transform().localScale().x);
+            hi = std::max(hi, sign->transform().localScale().x);
+        }
+        return hi - lo;
+    };
+    EXPECT_EQ(scaleOverASecond(), 0) << "hidden: still";
+    w.warning->SetContainerAlpha(1);
+    EXPECT_GT(scaleOverASecond(), 0.1f) << "shown: it pulses";
+    w.warning->SetContainerAlpha(0);
+    EXPECT_EQ(scaleOverASecond(), 0) << "hidden again: still";
+}
 
 TEST(InflationWarningUI, TheStripShowsThePriceDifferenceAndTheLastMoveOfTheBase) {
     WarningWorld w;
