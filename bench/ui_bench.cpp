@@ -3,6 +3,7 @@
 // draw-list build, headless. Prints the layout and hit-test cost per frame.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,23 @@ void UiLayout(benchmark::State& state) {
 }
 BENCHMARK(UiLayout);
 
+// The layout's worst frame: every panel moved, so all 500 elements are placed and taken to the
+// screen again (a still tree only has its checks).
+void UiLayoutEverythingMoved(benchmark::State& state) {
+    UiWorld w;
+    auto& ui = Engine::UiSystem::Current();
+    std::vector<Engine::RectTransform*> panels;
+    for (Engine::Transform* t : w.canvas->transform().children())
+        panels.push_back(t->gameObject().GetComponent<Engine::RectTransform>());
+    float shift = 1;
+    for (auto _ : state) {
+        shift = -shift;
+        for (Engine::RectTransform* p : panels) p->SetAnchoredPosition(p->anchoredPosition() + glm::vec2(shift, 0));
+        ui.Layout();
+    }
+}
+BENCHMARK(UiLayoutEverythingMoved);
+
 void UiHitTest(benchmark::State& state) {
     UiWorld w;
     auto& ui = Engine::UiSystem::Current();
@@ -131,6 +149,8 @@ int main(int argc, char** argv) {
     auto us = [&](const char* name) { return reporter.Micros(name); };
     std::printf("UI tree of %d elements, per frame (headless):\n", kPanels * (kPerPanel + 1));
     std::printf("  layout              %8.1f us\n", us("UiLayout"));
+    std::printf("  layout, all moved   %8.1f us (%.1fx a still tree)\n", us("UiLayoutEverythingMoved"),
+                us("UiLayoutEverythingMoved") / us("UiLayout"));
     std::printf("  hit test (%d rays)   %8.1f us\n", kRaycastsPerFrame, us("UiHitTest"));
     std::printf("  draw-list build     %8.1f us (includes a layout)\n", us("UiDrawListBuild"));
     std::printf("  whole UI frame      %8.1f us (input, layout, hits, events, draw list)\n", us("UiFrame"));

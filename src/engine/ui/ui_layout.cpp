@@ -282,6 +282,7 @@ bool UiSystem::Refresh(bool everything, bool checkMakeup) {
             const ScreenProjection* projection = view.hasProjection ? &view.projection : nullptr;
             n.visible = true;
             for (int i = 0; i < 4; ++i) n.visible = ToScreen(n.worldCorners[i], n.world, projection, n.corners[i]) && n.visible;
+            n.bounds = Bounds(n.corners);
         }
         n.changed = changed || moved || view.changed;
     }

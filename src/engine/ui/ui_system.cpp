@@ -84,26 +84,26 @@ void UiSystem::OnFrameBegin() {
     }
 }
 
+// Where the point is looked at first (the node's own numbers); the element itself only for what the
+// point is over.
+bool UiSystem::Hits(const Node& n, glm::vec2 p) {
+    if (!n.graphic || !n.visible || !n.blocksRaycasts || !n.bounds.Contains(p)) return false;
+    if (n.clip.size.x >= 0 && !n.clip.Contains(p)) return false;
+    if (!InQuad(n.corners, p)) return false;
+    return Intact(n) && n.graphic->raycastTarget && n.graphic->isActiveAndEnabled();
+}
+
 std::vector<GameObject*> UiSystem::RaycastAll(glm::vec2 p) const {
     std::vector<GameObject*> hits;
     for (size_t i = _nodes.size(); i-- > 0;) {
-        const Node& n = _nodes[i];
-        if (!n.graphic || !n.visible || !n.blocksRaycasts || !Intact(n)) continue;
-        if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
-        if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
-        if (!InQuad(n.corners, p)) continue;
-        hits.push_back(n.obj);
+        if (Hits(_nodes[i], p)) hits.push_back(_nodes[i].obj);
     }
     return hits;
 }
 
 GameObject* UiSystem::Raycast(glm::vec2 p) const {
     for (size_t i = _nodes.size(); i-- > 0;) {
-        const Node& n = _nodes[i];
-        if (!n.graphic || !n.visible || !n.blocksRaycasts || !Intact(n)) continue;
-        if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
-        if (n.clip.size.x >= 0 && !n.clip.Contains(p)) continue;
-        if (InQuad(n.corners, p)) return n.obj;
+        if (Hits(_nodes[i], p)) return _nodes[i].obj;
     }
     return nullptr;
 }

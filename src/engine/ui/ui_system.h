@@ -87,6 +87,7 @@ private:
         bool world;          // under a world canvas
         Camera* camera;      // that canvas's camera
         glm::vec2 corners[4];
+        UiRect bounds;       // of the corners: a point outside is not over the element
         UiRect clip;         // screen clip; size < 0: no clip
         // The world corners and what they were worked out from: the Transform's version and the
         // rectangle (nothing else moves them).
@@ -114,6 +115,8 @@ private:
     // The node's object is alive and has the components it was collected with: a component destroyed
     // since the last layout is not touched through it.
     static bool Intact(const Node& n);
+    // A raycast target of the node under the point.
+    static bool Hits(const Node& n, glm::vec2 p);
     void CollectNodes();
     void Collect(GameObject& obj, int parent, int canvas);
     // Lays the collected tree out again; false (and a new collection due) when its makeup changed.
