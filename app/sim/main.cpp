@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/live_instances.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -118,9 +119,11 @@ int main(int argc, char** argv) {
     double lastLookGame = 0;
     Forecourt::Sim::SoakStats stats;
     while (runtime.time().unscaledTime + 1e-9 < seconds) {
-        // Looked up, never made: a scene without a level (a gallery) stays one.
-        const bool inLevel = Engine::FindObjectOfType<PebblewickGames::Game::Core::LevelManager>() != nullptr &&
-                             runtime.activeScene() && runtime.activeScene()->name() != "splash";
+        // Looked up (in the managers' registry, not by a walk of the scene every frame), never
+        // made: a scene without a level (a gallery) stays one.
+        const bool inLevel =
+            Engine::LiveInstances<PebblewickGames::Game::Core::LevelManager>::FirstFindable() != nullptr &&
+            runtime.activeScene() && runtime.activeScene()->name() != "splash";
         if (inLevel && !firstTap.done) {
             firstTap.Step();  // a player's first tap starts the level
         } else if (inLevel && bot && !player) {
