@@ -1,5 +1,6 @@
 // Rays and overlap tests, and the free functions game code calls them through.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_internal.h"
@@ -16,6 +17,48 @@ bool Accepts(const PhysicsWorld& world, const btCollisionObject* obj, int layerM
     if (p->trigger) {
         if (triggers == QueryTriggerInteraction::Ignore) return false;
         if (triggers == QueryTriggerInteraction::UseGlobal && !world.queriesHitTriggers) return false;
+    }
+    return true;
+}
+
+// Whether two boxes' cores (each box less its margin) meet, by the separating axis test: boxes whose
+// cores meet overlap for certain, deeper than the narrowphase's margins.
+bool CoresOfBoxesMeet(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        b->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    const btVector3 ha = static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithoutMargin();
+    const btVector3 hb = static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithoutMargin();
+    if (ha.x() <= 0 || ha.y() <= 0 || ha.z() <= 0 || hb.x() <= 0 || hb.y() <= 0 || hb.z() <= 0) return false;
+    const btMatrix3x3& ra = a->getWorldTransform().getBasis();
+    const btMatrix3x3& rb = b->getWorldTransform().getBasis();
+    // b's axes and centre in a's frame.
+    const btMatrix3x3 r = ra.transposeTimes(rb);
+    const btVector3 t = ra.transpose() * (b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin());
+    // Cores that only touch still overlap by both margins; the small term keeps near-parallel edges
+    // from making a separating axis of nothing.
+    btMatrix3x3 absR;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) absR[i][j] = std::abs(r[i][j]) + 1e-6f;
+    }
+    for (int i = 0; i < 3; ++i) {  // a's axes
+        const float rb_ = hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
+        if (std::abs(t[i]) > ha[i] + rb_) return false;
+    }
+    for (int j = 0; j < 3; ++j) {  // b's axes
+        const float ra_ = ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j];
+        const float tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::abs(tj) > ra_ + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {  // the cross products of an axis of each
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra_ = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+            const float rb_ = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+            const float d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            if (std::abs(d) > ra_ + rb_) return false;
+        }
     }
     return true;
 }
@@ -54,9 +97,10 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!Accepts(world, obj, layerMask, triggers)) return false;
-        // A walker's capsule well inside the probe box (or the probe ball's centre well inside a
-        // box) overlaps for certain: found without the penetration search.
-        if (probe && (CertainlyInsideBox(obj, probe) || CertainlyInsideBox(probe, obj))) {
+        // A walker's capsule well inside the probe box, the probe ball's centre well inside a box,
+        // or a box whose core meets the probe box's overlaps for certain: found without the
+        // penetration search (which the query's closest-point test runs even for two boxes).
+        if (probe && (CertainlyInsideBox(obj, probe) || CertainlyInsideBox(probe, obj) || CoresOfBoxesMeet(probe, obj))) {
             Add(obj);
             return false;
         }

@@ -91,6 +91,40 @@ INSTANTIATE_TEST_SUITE_P(Places, RoundAgainstBox,
                                            RoundCase{"apart from a turned probe's corner", {2.3f, 0, 2.3f}, true, false},
                                            RoundCase{"reaching the turned probe's corner", {2.5f, 0, 0}, true, true}));
 
+// A probe box against a box laid or turned about it: found when it covers it, overlaps it deeply
+// or only by a little, not when a gap is left.
+struct BoxCase {
+    const char* label;
+    glm::vec3 at;
+    glm::vec3 size;
+    glm::vec3 turn;  // Euler degrees
+    bool found;
+};
+
+class BoxAgainstBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoxAgainstBox, FoundExactlyWhenItOverlaps) {
+    const BoxCase tc = GetParam();
+    World w;
+    auto* box = w.Box<BoxCollider>("Crate", tc.at, tc.size, false, false);
+    box->transform().SetEulerAngles(tc.turn);
+    // The probe spans -2..2 on every axis.
+    EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, {2, 2, 2})),
+              tc.found ? std::vector<std::string>{"Crate"} : std::vector<std::string>{})
+        << tc.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BoxAgainstBox,
+    ::testing::Values(BoxCase{"covered", {0.5f, 0, 0}, {1, 1, 1}, {0, 0, 0}, true},
+                      BoxCase{"in by 0.2", {2.3f, 0, 0}, {1, 1, 1}, {0, 0, 0}, true},
+                      BoxCase{"in by 0.05", {2.45f, 0, 0}, {1, 1, 1}, {0, 0, 0}, true},
+                      BoxCase{"apart by 0.1", {2.6f, 0, 0}, {1, 1, 1}, {0, 0, 0}, false},
+                      BoxCase{"turned, its corner in", {3.2f, 0, 0}, {2, 2, 2}, {0, 45, 0}, true},
+                      BoxCase{"turned, its corner short", {3.5f, 0, 0}, {2, 2, 2}, {0, 45, 0}, false},
+                      BoxCase{"tilted every way inside", {1.5f, 0.5f, 0}, {1, 1, 1}, {30, 45, 20}, true},
+                      BoxCase{"tilted every way, its edge short", {3.6f, 3.6f, 0}, {2, 2, 2}, {0, 0, 45}, false}));
+
 TEST(Queries, AProbeBallInsideABoxFindsIt) {
     Row row;
     EXPECT_EQ(Names(Physics::OverlapSphere({0.1f, 0, 0}, 0.2f)), std::vector<std::string>{"A"});
