@@ -7,6 +7,8 @@
 // as a mobile engine does: OnTriggerEnter/Stay/Exit when either side is a trigger, and
 // OnCollisionEnter/Stay/Exit between solids when one side is a dynamic Rigidbody. Disabling or
 // destroying a collider (or deactivating its object) ends its contacts at once with the exits.
+// A scene may keep two colliders that never moved from pairing up at all (a zone on the ground):
+// PhysicsWorld::SetPairRestingColliders.
 #include <glm/glm.hpp>
 
 #include "engine/core/behaviour.h"
