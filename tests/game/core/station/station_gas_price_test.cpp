@@ -74,6 +74,17 @@ void StoreStationData(Session& s, const StationSnapshot& record) {
     s.Progress().SetStationData(record);
 }
 
+// A new player's prices, saved `seconds` into the first cycle (the site's curve steps from 5 to 5.5
+// at 60 s).
+StationSnapshot FirstCycleRecordAt(float seconds) {
+    StationSnapshot record;
+    record.InflationTime = seconds;
+    record.NewPrice = 5.1f;
+    record.OldPrice = 5.1f;
+    record.StationTime = seconds;
+    return record;
+}
+
 TEST(StationGasPrice, ARunningLevelInflatesAndPublishesEveryFrame) {
     Testing::TempDir saves{"forecourt-price"};
     Session s(saves);
@@ -198,12 +209,7 @@ TEST(StationGasPrice, TheFirstInflationWarningTakesTheOnboardingSlotOnlyWhenAScr
     {
     Testing::TempDir saves{"forecourt-price"};
     Session s(saves);
-    StationSnapshot record;
-    record.InflationTime = 55;  // the site's curve steps from 5 to 5.5 at 60 s
-    record.NewPrice = 5.1f;
-    record.OldPrice = 5.1f;
-    record.StationTime = 55;
-    StoreStationData(s, record);
+    StoreStationData(s, FirstCycleRecordAt(55));
     ASSERT_TRUE(s.ReachSite());
     s.StartLevel();
     int shown = 0;
@@ -238,12 +244,7 @@ TEST(StationGasPrice, TheFirstInflationWarningTakesTheOnboardingSlotOnlyWhenAScr
 TEST(StationGasPrice, TheBoardMarksAPriceStepWithADotThatFitsOnIt) {
     Testing::TempDir saves{"forecourt-price"};
     Session s(saves);
-    StationSnapshot record;
-    record.InflationTime = 58;  // the site's curve steps from 5 to 5.5 at 60 s
-    record.NewPrice = 5.1f;
-    record.OldPrice = 5.1f;
-    record.StationTime = 58;
-    StoreStationData(s, record);
+    StoreStationData(s, FirstCycleRecordAt(58));
     ASSERT_TRUE(s.ReachSite());
     s.StartLevel();
     Engine::GameObject* board = Engine::GameObject::Find("PriceBoard");
