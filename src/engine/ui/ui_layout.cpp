@@ -255,7 +255,6 @@ bool UiSystem::Refresh(bool everything, bool checkMakeup) {
             n.clip = kNoClip;
             if (parent) n.clip = parent->mask && parent->visible ? Intersect(parent->clip, Bounds(parent->corners)) : parent->clip;
             n.world = view.world;
-            n.camera = view.camera;
         }
         if (!n.rect) {
             n.visible = false;
@@ -286,18 +285,6 @@ bool UiSystem::Refresh(bool everything, bool checkMakeup) {
         }
         n.changed = changed || moved || view.changed;
     }
-    return true;
-}
-
-bool UiSystem::ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const {
-    if (!worldCanvas) {
-        out = glm::vec2(world);
-        return true;
-    }
-    if (!camera) return false;  // a world canvas is seen only through a camera
-    const glm::vec3 s = camera->WorldToScreenPoint(world);
-    if (s.z <= 0) return false;  // behind the camera
-    out = glm::vec2(s);
     return true;
 }
 

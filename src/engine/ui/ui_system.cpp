@@ -297,10 +297,13 @@ const UiDrawList& UiSystem::BuildDrawList() {
             cmd.kind = UiDrawCommand::Kind::Line;
             const glm::mat4& m = n.obj->transform().localToWorldMatrix();
             cmd.points.reserve(line->Points.size());
+            // The mapping the layout just took for this canvas (the same frame, the same camera pose).
+            const CanvasView& view = _views[static_cast<size_t>(n.canvas)];
+            const ScreenProjection* projection = view.hasProjection ? &view.projection : nullptr;
             bool ok = true;
             for (const glm::vec2& p : line->Points) {
                 glm::vec2 s;
-                ok = ToScreen(glm::vec3(m * glm::vec4(p, 0.0f, 1.0f)), n.world, n.camera, s) && ok;
+                ok = ToScreen(glm::vec3(m * glm::vec4(p, 0.0f, 1.0f)), n.world, projection, s) && ok;
                 cmd.points.push_back(s);
             }
             if (!ok) continue;

@@ -85,7 +85,6 @@ private:
         bool interactable;   // as the canvas groups above allow
         bool visible;        // screen corners are valid
         bool world;          // under a world canvas
-        Camera* camera;      // that canvas's camera
         glm::vec2 corners[4];
         UiRect bounds;       // of the corners: a point outside is not over the element
         UiRect clip;         // screen clip; size < 0: no clip
@@ -126,7 +125,6 @@ private:
     // Screen pixels per unit of an element of a world canvas (its texts and lines scale with it).
     static float WorldPixelsPerUnit(const Node& n);
     static UiRect Bounds(const glm::vec2 (&q)[4]);
-    bool ToScreen(const glm::vec3& world, bool worldCanvas, Camera* camera, glm::vec2& out) const;
     static bool ToScreen(const glm::vec3& world, bool worldCanvas, const ScreenProjection* projection, glm::vec2& out);
     void ProcessTouch(const Touch& t);
     void Press(PointerEventData& data);
